@@ -15,7 +15,7 @@
 
 #include "FakeSystem.h"
 #include "FakeViews.h"
-#include "app/StatusLog.h"
+#include "log/StatusLog.h"
 #include "operations/OperationList.h"
 #include "store/Store.h"
 

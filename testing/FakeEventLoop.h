@@ -6,7 +6,7 @@
 #include <functional>
 #include <map>
 
-#include "playback/EventLoop.h"
+#include "ports/EventLoop.h"
 
 namespace xs::testing {
 

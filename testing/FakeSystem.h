@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Clock.h"
-#include "app/HotKeys.h"
-#include "placement/WindowSystem.h"
+#include "ports/Clock.h"
+#include "ports/HotKeys.h"
+#include "ports/WindowSystem.h"
 
 namespace xs::testing {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Views.h"
+#include "ports/Views.h"
 
 namespace xs::testing {
 

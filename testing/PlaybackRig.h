@@ -14,12 +14,10 @@
 #include "FakeViews.h"
 #include "ListBuilder.h"
 #include "RecordingInput.h"
-#include "app/StatusLog.h"
+#include "app/Texts.h"
+#include "log/StatusLog.h"
 #include "operations/OperationList.h"
-#include "playback/InputSynth.h"
-#include "playback/PlaybackPass.h"
-#include "playback/RepeatTimer.h"
-#include "playback/RunController.h"
+#include "playback/Playback.h"
 #include "playback/RunState.h"
 #include "store/Store.h"
 
@@ -56,7 +54,7 @@ struct PlaybackRig {
   enum class WithStore { No, Yes };
 
   explicit PlaybackRig(WithStore withStore = WithStore::Yes) {
-    views.title = "星梭2.5.2";
+    views.title = texts::kTitle;
     views.SetItems(Control::RunMode, {"无限循环", "自定义"});
     views.SetSelection(Control::RunMode, 0);
     loop.SetTickHandler([this] { runs.OnTimerTick(); });
@@ -91,10 +89,11 @@ struct PlaybackRig {
   StatusLog log{views};
   RunState state;
   OperationList list{store, views, log};
-  RepeatTimer timer{loop};
-  InputSynth synth{input, loop};
-  PlaybackPass pass{list, synth, log, state, timer};
-  RunController runs{state, pass, synth, timer, loop, views, log};
+  Playback playback{list, log, state, input, loop, views, texts::kTitle};
+  RepeatTimer& timer = playback.timer;
+  InputSynth& synth = playback.synth;
+  PlaybackPass& pass = playback.pass;
+  RunController& runs = playback.runs;
 };
 
 }  // namespace xs::testing

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "playback/EventLoop.h"
-#include "playback/InputBackend.h"
+#include "ports/EventLoop.h"
+#include "ports/InputBackend.h"
 
 namespace xs::testing {
 

@@ -19,7 +19,7 @@
 
 #include "Controls.h"
 #include "Layout.h"
-#include "MainWindow.h"
+#include "Program.h"
 #include "MessagePump.h"
 #include "Utf16.h"
 

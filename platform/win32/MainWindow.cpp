@@ -225,25 +225,4 @@ void MainWindow::OnDpiChanged(UINT dpi, const RECT& suggested) {
   font_ = std::move(font);  // the old one only after no control uses it
 }
 
-Program::Program(std::string storePath)
-    : app_(Ports{views_, hotKeys_, loop_, input_, windows_, clock_}, std::move(storePath)),
-      editors_(app_, views_),
-      main_(app_, views_, editors_) {}
-
-bool Program::Start() {
-  if (!main_.Create()) return false;
-  loop_.SetMainWindow(main_.Hwnd());
-  hotKeys_.SetMainWindow(main_.Hwnd());
-  if (!main_.Start()) {
-    main_.Destroy();
-    return false;
-  }
-  return true;
-}
-
-void Program::RunMessageLoop() {
-  MSG msg;
-  while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchOne(msg);
-}
-
 }  // namespace xs::win

@@ -1,6 +1,6 @@
 #pragma once
 // Clock over the system's local time.
-#include "app/Clock.h"
+#include "ports/Clock.h"
 
 namespace xs::win {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "playback/EventLoop.h"
+#include "ports/EventLoop.h"
 
 namespace xs::win {
 

@@ -2,7 +2,7 @@
 // HotKeys over RegisterHotKey on the main window; WM_HOTKEY carries the id back to the core.
 #include <windows.h>
 
-#include "app/HotKeys.h"
+#include "ports/HotKeys.h"
 
 namespace xs::win {
 

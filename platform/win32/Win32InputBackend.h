@@ -5,7 +5,7 @@
 
 #include <span>
 
-#include "playback/InputBackend.h"
+#include "ports/InputBackend.h"
 
 namespace xs::win {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/Views.h"
+#include "ports/Views.h"
 
 namespace xs::win {
 

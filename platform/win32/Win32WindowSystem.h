@@ -1,6 +1,6 @@
 #pragma once
 // WindowSystem over the toolhelp process snapshot and the top-level window list of the desktop.
-#include "placement/WindowSystem.h"
+#include "ports/WindowSystem.h"
 
 namespace xs::win {
 

@@ -13,16 +13,13 @@ App::App(const Ports& ports, std::string storePath)
       mouseEditor_(list_, store_, ports.views, log_, ports.input),
       keyEditor_(list_, store_, ports.views, log_),
       delayEditor_(list_, store_, ports.views, log_),
-      timer_(ports.loop),
-      synth_(ports.input, ports.loop),
-      pass_(list_, synth_, log_, state_, timer_),
-      runs_(state_, pass_, synth_, timer_, ports.loop, ports.views, log_),
-      locator_(ports.windows, ports.loop, ports.views),
+      playback_(list_, log_, state_, ports.input, ports.loop, ports.views, texts::kTitle),
+      locator_(ports.windows, ports.views),
       positions_(store_, ports.views, locator_, ports.windows),
       settings_(store_, ports.views, log_, state_) {}
 
 bool App::OnMainWindowCreated() {
-  runs_.RegisterHotKeys(ports_.hotKeys);
+  playback_.runs.RegisterHotKeys(ports_.hotKeys);
   log_.WriteFirstLine(std::string(texts::kRunDatePrefix) + DateTimeText(ports_.clock.Now()) + "\r\n");
   log_.AppendLog(texts::kInitialising);
   Store::CreateIfMissing(storePath_);  // a failed write shows up as a failed Connect
@@ -40,7 +37,7 @@ bool App::OnMainWindowCreated() {
 }
 
 void App::OnMainWindowDestroying() {
-  runs_.OnClosing();
+  playback_.runs.OnClosing();
   store_.Disconnect();
 }
 

@@ -3,20 +3,15 @@
 // sequence. The Win32 adapter makes one App and routes window events to it.
 #include <string>
 
-#include "app/Clock.h"
-#include "app/HotKeys.h"
-#include "app/StatusLog.h"
-#include "app/Views.h"
+#include "ports/Clock.h"
+#include "ports/HotKeys.h"
+#include "log/StatusLog.h"
+#include "ports/Views.h"
 #include "operations/Editors.h"
 #include "operations/OperationList.h"
 #include "placement/PositionBook.h"
 #include "placement/WindowLocator.h"
-#include "playback/EventLoop.h"
-#include "playback/InputBackend.h"
-#include "playback/InputSynth.h"
-#include "playback/PlaybackPass.h"
-#include "playback/RepeatTimer.h"
-#include "playback/RunController.h"
+#include "playback/Playback.h"
 #include "playback/RunState.h"
 #include "settings/RunSettings.h"
 #include "store/Store.h"
@@ -53,8 +48,8 @@ class App {
   KeyEditor& Keys() { return keyEditor_; }
   DelayEditor& Delay() { return delayEditor_; }
   RunState& State() { return state_; }
-  InputSynth& Synth() { return synth_; }
-  RunController& Runs() { return runs_; }
+  InputSynth& Synth() { return playback_.synth; }
+  RunController& Runs() { return playback_.runs; }
   WindowLocator& Locator() { return locator_; }
   PositionBook& Positions() { return positions_; }
   RunSettings& Settings() { return settings_; }
@@ -69,10 +64,7 @@ class App {
   MouseEditor mouseEditor_;
   KeyEditor keyEditor_;
   DelayEditor delayEditor_;
-  RepeatTimer timer_;
-  InputSynth synth_;
-  PlaybackPass pass_;
-  RunController runs_;
+  Playback playback_;
   WindowLocator locator_;
   PositionBook positions_;
   RunSettings settings_;

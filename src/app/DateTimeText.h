@@ -1,6 +1,6 @@
 #pragma once
 #include <string>
-#include "app/Clock.h"
+#include "ports/Clock.h"
 
 namespace xs {
 

@@ -15,12 +15,10 @@
 #include "FakeSystem.h"
 #include "FakeViews.h"
 #include "ListBuilder.h"
-#include "app/StatusLog.h"
+#include "app/Texts.h"
+#include "log/StatusLog.h"
 #include "operations/OperationList.h"
-#include "playback/InputSynth.h"
-#include "playback/PlaybackPass.h"
-#include "playback/RepeatTimer.h"
-#include "playback/RunController.h"
+#include "playback/Playback.h"
 #include "playback/RunState.h"
 #include "store/Store.h"
 
@@ -112,7 +110,7 @@ struct WeekRig {
   WeekRig() {
     views.SetItems(Control::RunMode, {"无限循环", "自定义"});
     views.SetSelection(Control::RunMode, 0);
-    views.title = "星梭2.5.2";
+    views.title = texts::kTitle;
     loop.SetTickHandler([this] { runs.OnTimerTick(); });
     runs.RegisterHotKeys(hotKeys);
     state.loopInterval = static_cast<int32_t>(kSecond);
@@ -127,10 +125,11 @@ struct WeekRig {
   StatusLog log{views};
   RunState state;
   OperationList list{store, views, log};
-  RepeatTimer timer{loop};
-  InputSynth synth{input, loop};
-  PlaybackPass pass{list, synth, log, state, timer};
-  RunController runs{state, pass, synth, timer, loop, views, log};
+  Playback playback{list, log, state, input, loop, views, texts::kTitle};
+  RepeatTimer& timer = playback.timer;
+  InputSynth& synth = playback.synth;
+  PlaybackPass& pass = playback.pass;
+  RunController& runs = playback.runs;
 };
 
 // Passes begun by time t after a start at 0: the first tick comes one interval after the start,

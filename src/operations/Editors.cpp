@@ -1,7 +1,7 @@
 #include "operations/Editors.h"
 
 #include "operations/Texts.h"
-#include "playback/InputBackend.h"
+#include "ports/InputBackend.h"
 #include "util/TextToInt.h"
 
 namespace xs {

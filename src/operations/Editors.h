@@ -6,8 +6,8 @@
 #include <string_view>
 #include <utility>
 
-#include "app/StatusLog.h"
-#include "app/Views.h"
+#include "log/StatusLog.h"
+#include "ports/Views.h"
 #include "operations/OperationList.h"
 #include "store/Store.h"
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/StatusLog.h"
-#include "app/Views.h"
+#include "log/StatusLog.h"
+#include "ports/Views.h"
 #include "store/Store.h"
 
 namespace xs {

@@ -2,7 +2,7 @@
 // Saved window positions per process name, and the reset of a window to one.
 #include <cstdint>
 
-#include "app/Views.h"
+#include "ports/Views.h"
 #include "placement/WindowLocator.h"
 #include "store/Store.h"
 

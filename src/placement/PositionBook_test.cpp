@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "FakeEventLoop.h"
 #include "FakeSystem.h"
 #include "FakeViews.h"
 #include "placement/Texts.h"
@@ -13,7 +12,6 @@
 namespace xs {
 namespace {
 
-using testing::FakeEventLoop;
 using testing::FakeViews;
 using testing::FakeWindow;
 using testing::FakeWindowSystem;
@@ -56,9 +54,8 @@ class PositionBookTest : public ::testing::Test {
   TempDir dir;
   Store store;
   FakeWindowSystem system;
-  FakeEventLoop loop;
   FakeViews views;
-  WindowLocator locator{system, loop, views};
+  WindowLocator locator{system, views};
   PositionBook book{store, views, locator, system};
 };
 

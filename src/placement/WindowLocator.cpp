@@ -23,9 +23,7 @@ int32_t Span(int32_t from, int32_t to) {
 
 }  // namespace
 
-// The event loop is not used: the lookup is one sweep over the current window list, which takes
-// well under a millisecond, so it dispatches no messages and no handler can run nested inside it.
-WindowLocator::WindowLocator(WindowSystem& system, EventLoop& /*loop*/, Views& views)
+WindowLocator::WindowLocator(WindowSystem& system, Views& views)
     : system_(system), views_(views) {}
 
 std::vector<std::string> WindowLocator::ListProcessNames() {

@@ -5,9 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/Views.h"
-#include "placement/WindowSystem.h"
-#include "playback/EventLoop.h"
+#include "ports/Views.h"
+#include "ports/WindowSystem.h"
 
 namespace xs {
 
@@ -17,8 +16,9 @@ struct WindowRect {
 
 class WindowLocator {
  public:
-  // The loop is accepted for the wiring but not used: the lookup dispatches no messages.
-  WindowLocator(WindowSystem& system, EventLoop& loop, Views& views);
+  // The lookup is one sweep over the current window list, which takes well under a millisecond:
+  // it dispatches no messages, so no handler can run nested inside it.
+  WindowLocator(WindowSystem& system, Views& views);
 
   std::vector<std::string> ListProcessNames();
   uint32_t FindProcessId(std::string_view name);        // 0 when none; ASCII case folding only

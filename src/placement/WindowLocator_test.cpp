@@ -4,14 +4,12 @@
 
 #include <string>
 
-#include "FakeEventLoop.h"
 #include "FakeSystem.h"
 #include "FakeViews.h"
 
 namespace xs {
 namespace {
 
-using testing::FakeEventLoop;
 using testing::FakeViews;
 using testing::FakeWindow;
 using testing::FakeWindowSystem;
@@ -34,9 +32,8 @@ class WindowLocatorTest : public ::testing::Test {
   }
 
   FakeWindowSystem system;
-  FakeEventLoop loop;
   FakeViews views;
-  WindowLocator locator{system, loop, views};
+  WindowLocator locator{system, views};
 };
 
 TEST_F(WindowLocatorTest, RefreshListsEveryProcessInSnapshotOrderAndEmptiesThePositionBoxes) {
@@ -115,13 +112,11 @@ TEST_F(WindowLocatorTest, TheWindowFoundIsTheTopmostVisibleOneOfTheProcess) {
 }
 
 TEST_F(WindowLocatorTest, NoVisibleWindowGivesUpAfterOneSweep) {
-  // Decided: one complete sweep, then an answer that is not a window; nothing is dispatched.
+  // Decided: one complete sweep, then an answer that is not a window.
   system.processes = std::vector<ProcessEntry>{{10, "tray.exe"}};
   system.windows = {Window(1, 99, {}), Window(2, 10, {}, /*visible=*/false)};
   EXPECT_EQ(locator.FindWindowOfProcessName("tray.exe"), kNullWindow);
   EXPECT_EQ(system.sweeps, 1);
-  EXPECT_EQ(loop.pumps, 0);
-  EXPECT_EQ(loop.waits, 0);
 }
 
 TEST_F(WindowLocatorTest, NoProcessOfTheNameGivesMinusOneWithoutASweep) {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "playback/EventLoop.h"
-#include "playback/InputBackend.h"
+#include "ports/EventLoop.h"
+#include "ports/InputBackend.h"
 
 namespace xs {
 

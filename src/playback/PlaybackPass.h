@@ -2,7 +2,7 @@
 // One pass over the OperationList, row by row, reading each cell when it is needed.
 #include <cstdint>
 
-#include "app/StatusLog.h"
+#include "log/StatusLog.h"
 #include "operations/OperationList.h"
 #include "playback/InputSynth.h"
 #include "playback/RepeatTimer.h"

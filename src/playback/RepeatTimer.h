@@ -1,7 +1,7 @@
 #pragma once
 // The repetition timer 时钟1 and its period rules.
 #include <cstdint>
-#include "playback/EventLoop.h"
+#include "ports/EventLoop.h"
 
 namespace xs {
 

@@ -2,16 +2,21 @@
 
 #include <string>
 
-#include "app/Texts.h"
 #include "playback/Texts.h"
-#include "settings/RunSettings.h"
 #include "util/TextToInt.h"
 
 namespace xs {
 
 RunController::RunController(RunState& state, PlaybackPass& pass, InputSynth& synth, RepeatTimer& timer,
-                             EventLoop& loop, Views& views, StatusLog& log)
-    : state_(state), pass_(pass), synth_(synth), timer_(timer), loop_(loop), views_(views), log_(log) {}
+                             EventLoop& loop, Views& views, StatusLog& log, std::string idleTitle)
+    : state_(state),
+      pass_(pass),
+      synth_(synth),
+      timer_(timer),
+      loop_(loop),
+      views_(views),
+      log_(log),
+      idleTitle_(std::move(idleTitle)) {}
 
 void RunController::RegisterHotKeys(HotKeys& hotKeys) {
   state_.startHotKeyId = hotKeys.Register(kVkF3);
@@ -75,7 +80,7 @@ void RunController::Stop() {
   }
   ++state_.stopEpoch;  // the pass and the counted loop see this and return
   timer_.SetPeriod(0);
-  if (state_.running == 1) views_.SetTitle(texts::kTitle);
+  if (state_.running == 1) views_.SetTitle(idleTitle_);
   synth_.ReleaseHeldButtons();
   log_.AppendLog(texts::kRunStopped);
   state_.running = 0;

@@ -2,10 +2,12 @@
 // Start and stop, by button or hot key; the repetition timer's ticks. Every handler here may run
 // nested inside a pass (its waits dispatch messages); the RunState flags keep runs and passes
 // from nesting.
-#include "app/HotKeys.h"
-#include "app/StatusLog.h"
-#include "app/Views.h"
-#include "playback/EventLoop.h"
+#include <string>
+
+#include "log/StatusLog.h"
+#include "ports/EventLoop.h"
+#include "ports/HotKeys.h"
+#include "ports/Views.h"
 #include "playback/InputSynth.h"
 #include "playback/PlaybackPass.h"
 #include "playback/RepeatTimer.h"
@@ -18,8 +20,9 @@ inline constexpr int kVkF4 = 115;
 
 class RunController {
  public:
+  // idleTitle: the main window's title when no loop runs; a loop marks it while it lasts.
   RunController(RunState& state, PlaybackPass& pass, InputSynth& synth, RepeatTimer& timer,
-                EventLoop& loop, Views& views, StatusLog& log);
+                EventLoop& loop, Views& views, StatusLog& log, std::string idleTitle);
 
   void RegisterHotKeys(HotKeys& hotKeys);  // F3 then F4; ids kept in RunState
   void OnHotKey(int id);
@@ -44,6 +47,7 @@ class RunController {
   EventLoop& loop_;
   Views& views_;
   StatusLog& log_;
+  std::string idleTitle_;
 };
 
 }  // namespace xs

@@ -1,8 +1,12 @@
 #pragma once
-// The run state shared by the playback pass, the run controller and the run settings.
+// The run state shared by the playback pass, the run controller and the run settings, and the
+// run modes the settings page offers.
 #include <cstdint>
 
 namespace xs {
+
+// The entries of 组合框2, in order.
+enum class RunMode : int { InfiniteLoop = 0, CustomCount = 1 };
 
 struct RunState {
   int running = 0;            // 1 while a "无限循环" run is active

@@ -1,13 +1,11 @@
 #pragma once
 // The loop interval, the run mode and the run count: shown, edited and stored.
-#include "app/StatusLog.h"
-#include "app/Views.h"
+#include "log/StatusLog.h"
+#include "ports/Views.h"
 #include "playback/RunState.h"
 #include "store/Store.h"
 
 namespace xs {
-
-enum class RunMode : int { InfiniteLoop = 0, CustomCount = 1 };
 
 class RunSettings {
  public:

@@ -2,7 +2,7 @@
 // The StatusLog: appends at the end of the log box and keeps it bounded, so an append costs the
 // same after a week of playback as after a minute.
 #include <string_view>
-#include "app/Views.h"
+#include "ports/Views.h"
 
 namespace xs {
 

@@ -1,4 +1,4 @@
-#include "app/StatusLog.h"
+#include "log/StatusLog.h"
 
 #include <gtest/gtest.h>
 

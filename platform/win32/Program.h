@@ -1,0 +1,47 @@
+#pragma once
+// The whole program: the ports' Win32 adapters, the core, the editors and the main window, built in
+// dependency order and destroyed in reverse.
+#include <string>
+
+#include "EditorWindows.h"
+#include "MainWindow.h"
+#include "Win32Clock.h"
+#include "Win32EventLoop.h"
+#include "Win32HotKeys.h"
+#include "Win32InputBackend.h"
+#include "Win32Views.h"
+#include "Win32WindowSystem.h"
+#include "app/App.h"
+
+namespace xs::win {
+
+class Program {
+ public:
+  explicit Program(std::string storePath);
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  // Creates the main window and runs start-up. False: end at once with exit code 0.
+  bool Start();
+  void Show(int cmdShow) { main_.Show(cmdShow); }
+  // Runs until the main window is closed.
+  void RunMessageLoop();
+
+  App& Core() { return app_; }
+  Win32Views& Views() { return views_; }
+  MainWindow& Main() { return main_; }
+  EditorWindows& Editors() { return editors_; }
+
+ private:
+  Win32Views views_;
+  Win32HotKeys hotKeys_;
+  Win32EventLoop loop_;
+  Win32InputBackend input_;
+  Win32WindowSystem windows_;
+  Win32Clock clock_;
+  App app_;
+  EditorWindows editors_;
+  MainWindow main_;
+};
+
+}  // namespace xs::win

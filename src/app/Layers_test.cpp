@@ -1,0 +1,65 @@
+// The core's folders depend one way. This table is the architecture in one screen: a folder may
+// include its own headers and those of the folders listed beside it, nothing else. Product code
+// only; tests and their rigs may reach anywhere.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+
+namespace xs {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::map<std::string, std::set<std::string>> kAllowedEdges = {
+    {"util", {}},
+    {"ports", {}},
+    {"log", {"ports"}},
+    {"store", {"util"}},
+    {"operations", {"store", "log", "ports", "util"}},
+    {"placement", {"store", "log", "ports", "util"}},
+    {"playback", {"operations", "log", "ports", "util"}},
+    {"settings", {"store", "playback", "log", "ports", "util"}},
+    // The composition root: only platform code and tests include it.
+    {"app", {"util", "ports", "log", "store", "operations", "placement", "playback", "settings"}},
+};
+
+bool IsTestCode(const std::string& name) {
+  return std::regex_search(name, std::regex("(_test\\.|Test|Rig|Fuzz|Fake)"));
+}
+
+TEST(CoreLayers, EveryIncludeBetweenFoldersIsAnAllowedEdge) {
+  const fs::path root = XS_CORE_SOURCE_DIR;
+  const std::regex include(R"(^\s*#\s*include\s+"([^"/]+)/[^"]*")");
+  int checked = 0;
+  for (const auto& folder : fs::directory_iterator(root)) {
+    if (!folder.is_directory()) continue;
+    const std::string from = folder.path().filename().string();
+    const auto allowed = kAllowedEdges.find(from);
+    ASSERT_NE(allowed, kAllowedEdges.end()) << "src/" << from << " is a new folder: give it a row in the table";
+    for (const auto& file : fs::recursive_directory_iterator(folder.path())) {
+      const std::string name = file.path().filename().string();
+      if (!file.is_regular_file() || IsTestCode(name)) continue;
+      std::ifstream in(file.path());
+      std::string line;
+      for (int n = 1; std::getline(in, line); ++n) {
+        std::smatch m;
+        if (!std::regex_search(line, m, include)) continue;
+        const std::string to = m[1];
+        ++checked;
+        if (to == from) continue;
+        EXPECT_TRUE(kAllowedEdges.count(to) && allowed->second.count(to))
+            << "src/" << from << "/" << fs::relative(file.path(), folder.path()).string() << ":" << n
+            << " includes \"" << to << "/…\": not an allowed edge (" << from << " -> " << to << ")";
+      }
+    }
+  }
+  EXPECT_GT(checked, 50) << "the scan found almost no includes: is " << root << " the core?";
+}
+
+}  // namespace
+}  // namespace xs
