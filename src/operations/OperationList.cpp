@@ -79,7 +79,10 @@ void OperationList::DeleteSelected() {
   if (selected < 0 || selected >= RowCount()) return;
   // The row's own record, whatever column 1 shows (after a clear or the removal of the highest ID,
   // column 1 names another record or none).
-  if (!store_.DeleteOperation(rows_[static_cast<size_t>(selected)].storeId)) return;
+  if (!store_.DeleteOperation(rows_[static_cast<size_t>(selected)].storeId)) {
+    views_.ShowMessage(texts::kDeleteRefused, MessageIcon::Error);  // the rows stay as the store has them
+    return;
+  }
   log_.AppendLog(texts::kDeleted);
   Reload();
 }

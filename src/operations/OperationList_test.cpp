@@ -149,14 +149,16 @@ TEST_F(OperationListTest, DeletingARowWhoseRecordIsAlreadyGoneStillCounts) {
   EXPECT_EQ(Column(kColRecordId), (Cells{"1", "3"}));
 }
 
-TEST_F(OperationListTest, RefusedDeleteLogsNothingAndChangesNothing) {
+TEST_F(OperationListTest, RefusedDeleteIsReportedAndChangesNothing) {
   AddThree();
   RefuseDeletes();
   views.listSelection = 1;
   const int changes = views.listChanges;
   list.DeleteSelected();
   EXPECT_TRUE(views.log.empty()) << views.log;
-  EXPECT_TRUE(views.messages.empty());
+  ASSERT_EQ(views.messages.size(), 1u);
+  EXPECT_EQ(views.messages[0].text, "未知原因，删除操作失败");
+  EXPECT_EQ(views.messages[0].icon, MessageIcon::Error);
   EXPECT_EQ(views.listChanges, changes);
   EXPECT_EQ(list.RowCount(), 3);
   EXPECT_EQ(StoredIds(), (Ids{1, 2, 3}));

@@ -37,6 +37,7 @@ inline constexpr char kKey3NotNumber[] = "按键参数三必须是按键代码�
 
 // The store refused a write: the list shows only what the store holds.
 inline constexpr char kAddRefused[] = "操作保存失败，未添加到列表";
+inline constexpr char kDeleteRefused[] = "未知原因，删除操作失败";
 inline constexpr char kClearRefused[] = "清空操作失败，已保存的操作未删除，列表未改变";
 
 }  // namespace xs::texts

@@ -269,5 +269,60 @@ TEST(RunSettingsApp, CustomModeSavedBeforeARestartIsSelectedAtStartUp) {
   EXPECT_EQ(f.views.log.find(texts::kCustomReminder), std::string::npos);
 }
 
+// ---- The single-row tables: what is saved is what the next start reads ----------------------
+
+struct SingleRowCase {
+  const char* name;
+  const char* setup;   // SQL run on a fresh store first
+  bool saved;          // the writes find their row
+};
+
+const SingleRowCase kSingleRowCases[] = {
+    {"fresh store", "", true},
+    {"an extra row in each table",
+     "INSERT INTO 运行时间 (运行时间) VALUES (777); INSERT INTO 代码运行次数 (运行次数, 是否循环) VALUES (4, 1);", true},
+    {"row 1 deleted and another in its place",
+     "INSERT INTO 运行时间 (运行时间) VALUES (777); DELETE FROM 运行时间 WHERE 编号 = 1;"
+     "INSERT INTO 代码运行次数 (运行次数, 是否循环) VALUES (4, 1); DELETE FROM 代码运行次数 WHERE ID = 1;",
+     true},
+    {"tables emptied", "DELETE FROM 运行时间; DELETE FROM 代码运行次数;", false},
+};
+
+class RunSettingsSingleRowTable : public ::testing::TestWithParam<SingleRowCase> {};
+
+TEST_P(RunSettingsSingleRowTable, ASavedSettingIsReadBackAtTheNextStartOrTheSaveIsAFailure) {
+  const auto& c = GetParam();
+  testing::AppFixture f;
+  ASSERT_TRUE(f.Start());
+  ASSERT_EQ(sqlite3_exec(f.app->GetStore().RawHandle(), c.setup, nullptr, nullptr, nullptr), SQLITE_OK);
+
+  f.views.page = 1;
+  f.views.SetText(Control::LoopInterval, "1234");
+  f.app->Settings().SaveLoopInterval();
+  ASSERT_TRUE(f.views.Pick(Control::RunMode, "自定义"));
+  f.app->Settings().OnRunModeSelected();
+  f.views.SetText(Control::RunCount, "6");
+  f.app->Settings().SaveRunMode();
+
+  ASSERT_EQ(f.views.messages.size(), 1u);
+  EXPECT_EQ(f.views.messages[0].text, c.saved ? texts::kIntervalSaved : texts::kIntervalStoreFailed);
+  const auto lines = f.views.LogLines();
+  const std::string modeLine = c.saved ? texts::kSettingSaved : texts::kSettingFailed;
+  EXPECT_EQ(lines.back() + "\r\n", modeLine);
+
+  ASSERT_TRUE(f.Restart());
+  if (c.saved) {
+    EXPECT_EQ(f.views.Text(Control::LoopInterval), "1234");
+    EXPECT_EQ(f.views.Selection(Control::RunMode), 1);
+    EXPECT_EQ(f.views.Text(Control::RunCount), "6");
+  } else {
+    EXPECT_NE(f.views.Text(Control::LoopInterval), "1234");
+    EXPECT_NE(f.views.Text(Control::RunCount), "6");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RunSettingsSingleRowTable, ::testing::ValuesIn(kSingleRowCases),
+                         [](const auto& info) { return CaseName(info.param.name); });
+
 }  // namespace
 }  // namespace xs

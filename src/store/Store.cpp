@@ -39,6 +39,9 @@ class Statement {
   }
   // Runs a statement that returns no rows.
   bool Done() { return stmt_ && sqlite3_step(stmt_) == SQLITE_DONE; }
+  // Runs an UPDATE or DELETE that must change at least one row: one that matches none did not
+  // store anything, and must not be reported as done.
+  bool Changed() { return Done() && sqlite3_changes(sqlite3_db_handle(stmt_)) > 0; }
   bool Row() { return stmt_ && sqlite3_step(stmt_) == SQLITE_ROW; }
   // A field as the store reads it out: numbers in decimal, Null as the empty text.
   std::string Field(int i) const {
@@ -142,6 +145,9 @@ void Store::Disconnect() {
 
 bool Store::Exec(const char* sql) { return db_ && sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
+// 运行时间 and 代码运行次数 are meant to hold one row each, but a user may edit the file. Reads and
+// writes address the same row: the lowest 编号 of 运行时间, and the highest ID of 代码运行次数 (the
+// settings page read every row in turn, so the last one decided).
 std::string Store::ReadLoopInterval() {
   Statement s(db_, "SELECT 运行时间 FROM 运行时间 ORDER BY 编号 LIMIT 1");
   return s.Row() ? s.Field(0) : std::string();
@@ -150,7 +156,9 @@ std::string Store::ReadLoopInterval() {
 bool Store::SetLoopInterval(std::string_view ms) {
   const auto v = ParseInt32(ms);
   if (!v) return false;
-  return Statement(db_, "UPDATE 运行时间 SET 运行时间 = ?1 WHERE 编号 = 1").Int(1, *v).Done();
+  return Statement(db_, "UPDATE 运行时间 SET 运行时间 = ?1 WHERE 编号 = (SELECT min(编号) FROM 运行时间)")
+      .Int(1, *v)
+      .Changed();
 }
 
 std::vector<StoredOperation> Store::ReadOperations() {
@@ -165,6 +173,7 @@ std::vector<StoredOperation> Store::ReadOperations() {
 bool Store::DeleteAllOperations() { return Statement(db_, "DELETE FROM 数据存放").Done(); }
 
 bool Store::DeleteOperation(int64_t id) {
+  // A record that is already gone counts as deleted: what the user asked for is true.
   return Statement(db_, "DELETE FROM 数据存放 WHERE ID = ?1").Int(1, id).Done();
 }
 
@@ -219,16 +228,20 @@ bool Store::InsertPosition(std::string_view processName, std::string_view x, std
       .Done();
 }
 
-bool Store::SetRunModeInfinite() { return Statement(db_, "UPDATE 代码运行次数 SET 是否循环 = 1 WHERE ID = 1").Done(); }
+bool Store::SetRunModeInfinite() {
+  return Statement(db_, "UPDATE 代码运行次数 SET 是否循环 = 1 WHERE ID = (SELECT max(ID) FROM 代码运行次数)").Changed();
+}
 
 bool Store::SetRunModeCustom(std::string_view count) {
   const auto v = ParseInt32(count);
   if (!v) return false;
-  return Statement(db_, "UPDATE 代码运行次数 SET 是否循环 = 0, 运行次数 = ?1 WHERE ID = 1").Int(1, *v).Done();
+  return Statement(db_,
+                   "UPDATE 代码运行次数 SET 是否循环 = 0, 运行次数 = ?1 WHERE ID = (SELECT max(ID) FROM 代码运行次数)")
+      .Int(1, *v)
+      .Changed();
 }
 
 std::optional<StoredRunMode> Store::ReadRunMode() {
-  // With several rows the last one decides, as the settings page reads them all in turn.
   Statement s(db_, "SELECT 是否循环, 运行次数 FROM 代码运行次数 ORDER BY ID DESC LIMIT 1");
   if (!s.Row()) return std::nullopt;
   StoredRunMode mode;

@@ -47,7 +47,8 @@ class Store {
   void Disconnect();
   bool IsConnected() const { return db_ != nullptr; }
 
-  // 运行时间: the stored loop interval as text ("" when the row is missing).
+  // 运行时间: the stored loop interval as text ("" when the table is empty). Read and written in
+  // the row of the lowest 编号; a write that finds no row fails.
   std::string ReadLoopInterval();
   // bare value: must pass ParseInt32.
   bool SetLoopInterval(std::string_view ms);
@@ -67,7 +68,7 @@ class Store {
   std::vector<StoredPosition> ReadPositions(std::string_view processName);
   bool InsertPosition(std::string_view processName, std::string_view x, std::string_view y);
 
-  // 代码运行次数.
+  // 代码运行次数: read and written in the row of the highest ID; a write that finds no row fails.
   bool SetRunModeInfinite();
   bool SetRunModeCustom(std::string_view count);  // bare value
   std::optional<StoredRunMode> ReadRunMode();
