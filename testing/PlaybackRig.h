@@ -28,14 +28,18 @@ namespace xs::testing {
 class HookedInput : public RecordingInput {
  public:
   using RecordingInput::RecordingInput;
-  void SetCursorPos(int32_t x, int32_t y) override { RecordingInput::SetCursorPos(x, y); After(); }
-  void SendMouse(std::span<const MouseEvent> events) override { RecordingInput::SendMouse(events); After(); }
-  void SendKeys(std::span<const KeyEvent> events) override { RecordingInput::SendKeys(events); After(); }
+  bool SetCursorPos(int32_t x, int32_t y) override { return After(RecordingInput::SetCursorPos(x, y)); }
+  size_t SendMouse(std::span<const MouseEvent> events) override { return After(RecordingInput::SendMouse(events)); }
+  size_t SendKeys(std::span<const KeyEvent> events) override { return After(RecordingInput::SendKeys(events)); }
+  size_t SendWheel(int32_t delta) override { return After(RecordingInput::SendWheel(delta)); }
+  size_t SendText(std::u32string_view text) override { return After(RecordingInput::SendText(text)); }
   std::function<void()> afterCall;
 
  private:
-  void After() {
+  template <typename T>
+  T After(T result) {
     if (afterCall) afterCall();
+    return result;
   }
 };
 

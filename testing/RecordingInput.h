@@ -1,6 +1,7 @@
 #pragma once
 // An InputBackend that records every call, with the virtual time it came at, and tracks what is
 // held down.
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,13 +15,16 @@ class RecordingInput : public InputBackend {
  public:
   explicit RecordingInput(EventLoop* clock = nullptr) : clock_(clock) {}
 
-  void SetCursorPos(int32_t x, int32_t y) override;
+  bool SetCursorPos(int32_t x, int32_t y) override;
   ScreenPoint CursorPos() override { return cursor; }
-  void SendMouse(std::span<const MouseEvent> events) override;
-  void SendKeys(std::span<const KeyEvent> events) override;
+  size_t SendMouse(std::span<const MouseEvent> events) override;
+  size_t SendKeys(std::span<const KeyEvent> events) override;
+  size_t SendWheel(int32_t delta) override;
+  size_t SendText(std::u32string_view text) override;
   int DoubleClickTimeMs() override { return doubleClickTime; }
 
-  // Calls as text: "move 10,20", "mouse L+ L-", "keys 17+ 65+ 17- 65-".
+  // Calls as text: "move 10,20", "mouse L+ L-", "keys 17+ 65+ 17- 65-", "wheel -240",
+  // "text U+4F60 U+1F600".
   std::vector<std::string> calls;
   std::vector<int64_t> callTimes;
   ScreenPoint cursor;
@@ -28,6 +32,10 @@ class RecordingInput : public InputBackend {
   std::set<int> heldButtons;  // MouseButtonCode values
   std::set<int> heldKeys;
   int batches = 0;
+  // A system that refuses input: each batch takes at most this many events (characters for
+  // text), and a refused move is reported; refused events change nothing held.
+  size_t acceptLimit = SIZE_MAX;
+  bool refuseMoves = false;
 
  private:
   void Record(std::string call);

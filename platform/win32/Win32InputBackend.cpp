@@ -53,7 +53,7 @@ INPUT KeyInput(BYTE virtualKey, bool down) {
   return in;
 }
 
-void Win32InputBackend::SetCursorPos(int32_t x, int32_t y) { ::SetCursorPos(x, y); }
+bool Win32InputBackend::SetCursorPos(int32_t x, int32_t y) { return ::SetCursorPos(x, y) != 0; }
 
 ScreenPoint Win32InputBackend::CursorPos() {
   POINT p = {};
@@ -61,8 +61,8 @@ ScreenPoint Win32InputBackend::CursorPos() {
   return ScreenPoint{p.x, p.y};
 }
 
-void Win32InputBackend::SendMouse(std::span<const MouseEvent> events) {
-  if (events.empty()) return;
+size_t Win32InputBackend::SendMouse(std::span<const MouseEvent> events) {
+  if (events.empty()) return 0;
   std::vector<INPUT> inputs;
   inputs.reserve(events.size());
   for (const MouseEvent& e : events) {
@@ -71,15 +71,57 @@ void Win32InputBackend::SendMouse(std::span<const MouseEvent> events) {
     in.mi.dwFlags = ButtonFlag(e.button, e.down);  // no move: the click lands where the cursor is
     inputs.push_back(in);
   }
-  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+  return SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
-void Win32InputBackend::SendKeys(std::span<const KeyEvent> events) {
-  if (events.empty()) return;
+size_t Win32InputBackend::SendKeys(std::span<const KeyEvent> events) {
+  if (events.empty()) return 0;
   std::vector<INPUT> inputs;
   inputs.reserve(events.size());
   for (const KeyEvent& e : events) inputs.push_back(KeyInput(e.virtualKey, e.down));
-  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+  return SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+size_t Win32InputBackend::SendWheel(int32_t delta) {
+  INPUT in = {};
+  in.type = INPUT_MOUSE;
+  in.mi.dwFlags = MOUSEEVENTF_WHEEL;
+  in.mi.mouseData = static_cast<DWORD>(delta);  // signed in an unsigned field, as documented
+  return SendInput(1, &in, sizeof(INPUT));
+}
+
+size_t Win32InputBackend::SendText(std::u32string_view text) {
+  // Each UTF-16 unit is pressed and released as a Unicode key event; a character beyond the BMP is
+  // its surrogate pair, which the receiving window gets as two WM_CHARs.
+  std::vector<INPUT> inputs;
+  std::vector<size_t> charEnds;  // inputs.size() after each character
+  inputs.reserve(text.size() * 4);
+  for (const char32_t c : text) {
+    wchar_t units[2];
+    size_t n = 1;
+    if (c >= 0x10000) {
+      units[0] = static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10));
+      units[1] = static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+      n = 2;
+    } else {
+      units[0] = static_cast<wchar_t>(c);
+    }
+    for (size_t i = 0; i < n; ++i) {
+      for (const bool down : {true, false}) {
+        INPUT in = {};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wScan = static_cast<WORD>(units[i]);
+        in.ki.dwFlags = KEYEVENTF_UNICODE | (down ? 0 : KEYEVENTF_KEYUP);
+        inputs.push_back(in);
+      }
+    }
+    charEnds.push_back(inputs.size());
+  }
+  if (inputs.empty()) return 0;
+  const UINT sent = SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+  size_t chars = 0;
+  while (chars < charEnds.size() && charEnds[chars] <= sent) ++chars;
+  return chars;
 }
 
 int Win32InputBackend::DoubleClickTimeMs() { return static_cast<int>(GetDoubleClickTime()); }

@@ -11,10 +11,12 @@ namespace xs::win {
 
 class Win32InputBackend final : public xs::InputBackend {
  public:
-  void SetCursorPos(int32_t x, int32_t y) override;
+  bool SetCursorPos(int32_t x, int32_t y) override;
   ScreenPoint CursorPos() override;
-  void SendMouse(std::span<const MouseEvent> events) override;
-  void SendKeys(std::span<const KeyEvent> events) override;
+  size_t SendMouse(std::span<const MouseEvent> events) override;
+  size_t SendKeys(std::span<const KeyEvent> events) override;
+  size_t SendWheel(int32_t delta) override;
+  size_t SendText(std::u32string_view text) override;
   int DoubleClickTimeMs() override;
 };
 

@@ -74,16 +74,23 @@ class LongRunViews : public FakeViews {
 // Input that only counts: a recording of a week of input would itself be the memory growth.
 class CountingInput : public InputBackend {
  public:
-  void SetCursorPos(int32_t x, int32_t y) override {
+  bool SetCursorPos(int32_t x, int32_t y) override {
     cursor = {x, y};
     ++moves;
+    return true;
   }
   ScreenPoint CursorPos() override { return cursor; }
-  void SendMouse(std::span<const MouseEvent> events) override {
+  size_t SendMouse(std::span<const MouseEvent> events) override {
     ++mouseBatches;
     for (const MouseEvent& e : events) held += e.down ? 1 : -1;
+    return events.size();
   }
-  void SendKeys(std::span<const KeyEvent>) override { ++keyBatches; }
+  size_t SendKeys(std::span<const KeyEvent> events) override {
+    ++keyBatches;
+    return events.size();
+  }
+  size_t SendWheel(int32_t) override { return 1; }
+  size_t SendText(std::u32string_view text) override { return text.size(); }
   int DoubleClickTimeMs() override { return 500; }
 
   ScreenPoint cursor;
