@@ -24,8 +24,9 @@ const std::map<std::string, std::set<std::string>> kAllowedEdges = {
     {"placement", {"store", "log", "ports", "util"}},
     {"playback", {"operations", "log", "ports", "util"}},
     {"settings", {"store", "playback", "log", "ports", "util"}},
+    {"macrofile", {"store", "operations", "util"}},
     // The composition root: only platform code and tests include it.
-    {"app", {"util", "ports", "log", "store", "operations", "placement", "playback", "settings"}},
+    {"app", {"util", "ports", "log", "store", "operations", "placement", "playback", "settings", "macrofile"}},
 };
 
 bool IsTestCode(const std::string& name) {

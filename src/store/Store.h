@@ -8,24 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "store/Records.h"
+
 struct sqlite3;
 
 namespace xs {
-
-// One record of 数据存放, each field as text: numbers in decimal, Null as the empty text.
-struct StoredOperation {
-  int64_t id = 0;
-  std::string kind, x, y, param1, param2, param3, delay;
-};
-
-struct StoredPosition {
-  std::string x, y;  // 坐标X (top edge) and 坐标Y (left edge), as typed
-};
-
-struct StoredRunMode {
-  std::string loopFlag;  // 是否循环: "TRUE", "FALSE" (or "" for a Null)
-  std::string count;     // 运行次数 in decimal
-};
 
 enum class CreateResult { Created, AlreadyExists, Failed };
 

@@ -1,0 +1,39 @@
+#pragma once
+// The values the store hands out and takes in, as plain data: the store's text fields of a row, a
+// saved position, the run mode, and the settings a macro carries.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace xs {
+
+// One record of 数据存放, each field as text: numbers in decimal, Null as the empty text.
+struct StoredOperation {
+  int64_t id = 0;
+  std::string kind, x, y, param1, param2, param3, delay;
+};
+
+struct StoredPosition {
+  std::string x, y;  // 坐标X (top edge) and 坐标Y (left edge), as typed
+};
+
+struct StoredRunMode {
+  std::string loopFlag;  // 是否循环: "TRUE", "FALSE" (or "" for a Null)
+  std::string count;     // 运行次数 in decimal
+};
+
+// What a macro plays with besides its rows. The defaults are the first macro's.
+struct MacroSettings {
+  int32_t loopIntervalMs = 20001;  // "无限循环": ms between passes
+  bool loop = true;                // true "无限循环", false "自定义"
+  int32_t count = 10;              // passes of a "自定义" run
+  int32_t pauseAfterMoveClickMs = 500;
+  double speed = 1.0;              // 0.1 to 10: divides every delay, pause and loop interval
+  int32_t jitterMs = 0;            // each delay and pause gets a random offset in [-N, +N]
+  int32_t jitterPx = 0;            // each move gets a random offset in [-N, +N] on each axis
+  bool stopOnMouseMove = false;
+  std::optional<uint64_t> seed;    // fixes the random source, so a run can be reproduced
+  bool operator==(const MacroSettings&) const = default;
+};
+
+}  // namespace xs
