@@ -89,7 +89,7 @@ Block TimeLines(AppendOne&& appendOne, int lines) {
 }
 
 int BoxLineCount(HWND box) {
-  const std::wstring text = xs::win::GetText(box);
+  const std::wstring text = xs::win::Ctl_GetText(box);
   return static_cast<int>(std::count(text.begin(), text.end(), L'\n'));
 }
 
@@ -166,16 +166,16 @@ int wmain(int argc, wchar_t** argv) {
     for (const Series& s : ours) {
       log.WriteFirstLine("");
       SetWindowTextW(box, xs::win::Widen(Lines(s.written)).c_str());
-      xs::win::Edit_SetCaretToEnd(box);
+      xs::win::EditCtl_SetCaretToEnd(box);
       xs::win::PumpPending();
       const int lines = s.written >= 100000 ? 2 : s.written >= 10000 ? 5 : 50;
       const Block b = TimeLines(
           [&] {
-            std::wstring text = xs::win::GetText(box);
+            std::wstring text = xs::win::Ctl_GetText(box);
             text += line;
             SetWindowTextW(box, text.c_str());
             // The text-changed handler's caret rule (a multi-line edit raises no EN_CHANGE for it).
-            xs::win::Edit_SetCaretToEnd(box);
+            xs::win::EditCtl_SetCaretToEnd(box);
           },
           lines);
       rewrites.push_back({s.written, b});

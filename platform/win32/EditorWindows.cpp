@@ -66,7 +66,7 @@ void EditorWindows::Open(EditorKind kind) {
       app_.Mouse().OnOpened();
       break;
     case EditorKind::Keys:
-      Edit_SetLimit(GetDlgItem(hwnd, kConvertIn), 1);
+      EditCtl_SetLimit(GetDlgItem(hwnd, kConvertIn), 1);
       app_.Keys().OnOpened();
       break;
     case EditorKind::Delay: app_.Delay().OnOpened(); break;

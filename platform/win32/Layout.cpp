@@ -215,19 +215,19 @@ void SetupControl(HWND c, const ControlDef& row, UINT dpi) {
       std::wstring_view items = row.caption;
       while (!items.empty()) {
         const size_t nl = items.find(L'\n');
-        Combo_Add(c, std::wstring(items.substr(0, nl)));
+        ComboCtl_Add(c, std::wstring(items.substr(0, nl)));
         if (nl == std::wstring_view::npos) break;
         items.remove_prefix(nl + 1);
       }
-      if (row.kind == Kind::ComboList && Combo_Count(c) > 0) Combo_Select(c, 0);
+      if (row.kind == Kind::ComboList && ComboCtl_Count(c) > 0) ComboCtl_Select(c, 0);
       break;
     }
     case Kind::NumberEdit: SetWindowSubclass(c, NumberEditProc, 1, 0); break;
-    case Kind::LogEdit: Edit_SetLimit(c, 0); break;  // 0: the largest a multi-line edit takes
+    case Kind::LogEdit: EditCtl_SetLimit(c, 0); break;  // 0: the largest a multi-line edit takes
     case Kind::List: {
-      List_SetExtendedStyle(c, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_DOUBLEBUFFER);
+      ListCtl_SetExtendedStyle(c, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_DOUBLEBUFFER);
       int i = 0;
-      for (const auto& col : kColumns) List_InsertColumn(c, i++, col.title, Scale(col.width, dpi), col.format);
+      for (const auto& col : kColumns) ListCtl_InsertColumn(c, i++, col.title, Scale(col.width, dpi), col.format);
       break;
     }
     default: break;
@@ -297,13 +297,13 @@ void CreateControls(HWND window, std::span<const ControlDef> table, UINT dpi, HF
                                    r.left, r.top, r.right - r.left, r.bottom - r.top, window,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)), instance, nullptr);
     if (c == nullptr) continue;
-    SetFont(c, font);
+    Ctl_SetFont(c, font);
     SetupControl(c, row, dpi);
   }
   ForEachTab(window, table, [&](HWND tab, const ControlDef& tabRow) {
     int index = 0;
     for (const auto& row : table)
-      if (row.kind == Kind::Page && row.parent == tabRow.id) Tab_Insert(tab, index++, row.caption);
+      if (row.kind == Kind::Page && row.parent == tabRow.id) TabCtl_Insert(tab, index++, row.caption);
   });
   // Frames go beneath everything, outer frames lowest, so a frame repainting never covers the
   // controls inside it (children otherwise stack in creation order, frames first).
@@ -318,11 +318,11 @@ void PlaceControls(HWND window, std::span<const ControlDef> table, UINT dpi, HFO
     const HWND c = GetDlgItem(window, row.id);
     if (c == nullptr) continue;
     const RECT r = ScaledRect(table, row, dpi);
-    SetFont(c, font);
+    Ctl_SetFont(c, font);
     SetWindowPos(c, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
     if (row.kind == Kind::List) {
       int i = 0;
-      for (const auto& col : kColumns) List_SetColumnWidth(c, i++, Scale(col.width, dpi));
+      for (const auto& col : kColumns) ListCtl_SetColumnWidth(c, i++, Scale(col.width, dpi));
     }
   }
   InvalidateRect(window, nullptr, TRUE);

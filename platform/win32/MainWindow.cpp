@@ -49,7 +49,7 @@ bool MainWindow::Create() {
   const UINT dpi = GetDpiForWindow(hwnd);
   font_ = MakeUiFont(dpi);
   CreateControls(hwnd, MainLayout(), dpi, font_.get());
-  SetText(Item(kContact), Widen(texts::kContactLine));
+  Ctl_SetText(Item(kContact), Widen(texts::kContactLine));
   SetWindowSubclass(Item(kList), ListProc, 1, reinterpret_cast<DWORD_PTR>(this));
   SizeAndCentre(hwnd, kMainSize);
   views_.Attach(Surface::Main, hwnd);
@@ -137,7 +137,7 @@ LRESULT MainWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
 void MainWindow::OnCommand(int id, int code) {
   if (id == kStatusLog) {
     // Every change, the user's typing included, leaves the caret at the end, in view.
-    if (code == EN_CHANGE) Edit_SetCaretToEnd(Item(kStatusLog));
+    if (code == EN_CHANGE) EditCtl_SetCaretToEnd(Item(kStatusLog));
     return;
   }
   if (id == kRunMode) {
@@ -173,7 +173,7 @@ void MainWindow::OnCommand(int id, int code) {
 
 LRESULT MainWindow::OnNotify(const NMHDR& hdr, LPARAM lp) {
   if (hdr.idFrom == kTab && hdr.code == TCN_SELCHANGE) {
-    ShowPage(hwnd_, MainLayout(), Tab_Current(Item(kTab)));
+    ShowPage(hwnd_, MainLayout(), TabCtl_Current(Item(kTab)));
     app_.Settings().OnTabPageChanged();
     return 0;
   }

@@ -83,7 +83,7 @@ class MainWindowTest : public ::testing::Test {
 
 TEST_F(MainWindowTest, WindowIsFixedCentredAndCarriesItsTitle) {
   EXPECT_EQ(ClassOf(main_), L"XsMainWindow");
-  EXPECT_EQ(Narrow(GetText(main_)), texts::kTitle);
+  EXPECT_EQ(Narrow(Ctl_GetText(main_)), texts::kTitle);
   const SIZE size = OuterSize(main_);
   EXPECT_EQ(size.cx, S(805));
   EXPECT_EQ(size.cy, S(446));
@@ -155,16 +155,16 @@ TEST_F(MainWindowTest, ControlsStandAtTheirScaledPlacesWithTheirCaptions) {
       EXPECT_EQ(r.bottom - r.top, S(c.h));
     }
     if (c.caption) {
-      EXPECT_EQ(GetText(w), c.caption);
+      EXPECT_EQ(Ctl_GetText(w), c.caption);
     }
   }
-  EXPECT_EQ(Narrow(GetText(Item(kContact))), texts::kContactLine);
-  EXPECT_EQ(Combo_Count(Item(kRunMode)), 2);
-  EXPECT_EQ(Narrow(Combo_ItemText(Item(kRunMode), 0)), texts::kModeInfinite);
-  EXPECT_EQ(Narrow(Combo_ItemText(Item(kRunMode), 1)), texts::kModeCustom);
-  EXPECT_EQ(Combo_Selection(Item(kRunMode)), 0);
+  EXPECT_EQ(Narrow(Ctl_GetText(Item(kContact))), texts::kContactLine);
+  EXPECT_EQ(ComboCtl_Count(Item(kRunMode)), 2);
+  EXPECT_EQ(Narrow(ComboCtl_ItemText(Item(kRunMode), 0)), texts::kModeInfinite);
+  EXPECT_EQ(Narrow(ComboCtl_ItemText(Item(kRunMode), 1)), texts::kModeCustom);
+  EXPECT_EQ(ComboCtl_Selection(Item(kRunMode)), 0);
   EXPECT_FALSE(IsWindowEnabled(Item(kRunCount)));
-  EXPECT_EQ(Narrow(GetText(Item(kLoopInterval))), "20001");  // the new store's interval
+  EXPECT_EQ(Narrow(Ctl_GetText(Item(kLoopInterval))), "20001");  // the new store's interval
 }
 
 TEST_F(MainWindowTest, ListHasNineColumnsAndShowsTheCoreRows) {
@@ -187,11 +187,11 @@ TEST_F(MainWindowTest, ListHasNineColumnsAndShowsTheCoreRows) {
       {L"坐标X", 100, LVCFMT_CENTER}, {L"坐标Y", 100, LVCFMT_CENTER}, {L"参数一", 100, LVCFMT_CENTER},
       {L"参数二", 100, LVCFMT_CENTER}, {L"参数三", 100, LVCFMT_CENTER}, {L"延迟", 70, LVCFMT_CENTER},
   };
-  ASSERT_EQ(List_ColumnCount(list), 9);
+  ASSERT_EQ(ListCtl_ColumnCount(list), 9);
   for (int i = 0; i < 9; ++i) {
     SCOPED_TRACE(i);
     wchar_t title[64] = {};
-    const LVCOLUMNW col = List_Column(list, i, title, 64);
+    const LVCOLUMNW col = ListCtl_Column(list, i, title, 64);
     EXPECT_STREQ(title, columns[i].title);
     EXPECT_EQ(col.cx, S(columns[i].width));
     EXPECT_EQ(col.fmt & LVCFMT_JUSTIFYMASK, columns[i].format);
@@ -202,9 +202,9 @@ TEST_F(MainWindowTest, ListHasNineColumnsAndShowsTheCoreRows) {
   V().SetText(Control::DelayValue, "4000");
   Core().Delay().OnAdd();
   Core().Delay().OnAdd();
-  ASSERT_EQ(List_ItemCount(list), 2);
+  ASSERT_EQ(ListCtl_ItemCount(list), 2);
   const wchar_t* row1[] = {L"2", L"2", L"延迟", L"0", L"0", L"0", L"0", L"0", L"4000"};
-  for (int c = 0; c < 9; ++c) EXPECT_EQ(List_ItemText(list, 1, c), row1[c]) << "column " << c;
+  for (int c = 0; c < 9; ++c) EXPECT_EQ(ListCtl_ItemText(list, 1, c), row1[c]) << "column " << c;
 
   // A right press never reaches the list: no row gets selected, and with none selected no menu.
   const int rowY = S(24) + 4;  // inside the first row, under the header
@@ -213,16 +213,16 @@ TEST_F(MainWindowTest, ListHasNineColumnsAndShowsTheCoreRows) {
   EXPECT_EQ(V().ListSelectedRow(), -1);
 
   // An appended row keeps the selection; a rebuild starts without one.
-  List_SetState(list, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  ListCtl_SetState(list, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
   EXPECT_EQ(V().ListSelectedRow(), 0);
   Core().Delay().OnAdd();
   EXPECT_EQ(V().ListSelectedRow(), 0);
   Core().List().Reload();
-  EXPECT_EQ(List_ItemCount(list), 3);
+  EXPECT_EQ(ListCtl_ItemCount(list), 3);
   EXPECT_EQ(V().ListSelectedRow(), -1);
   Core().List().ClearAll();
-  EXPECT_EQ(List_ItemCount(list), 0);
-  EXPECT_EQ(List_ItemText(list, 0, 2), L"");
+  EXPECT_EQ(ListCtl_ItemCount(list), 0);
+  EXPECT_EQ(ListCtl_ItemText(list, 0, 2), L"");
 }
 
 TEST_F(MainWindowTest, ViewsRoundTripOnRealControls) {
@@ -251,24 +251,24 @@ TEST_F(MainWindowTest, ViewsRoundTripOnRealControls) {
   const HWND log = Item(kStatusLog);
   V().LogReplaceAll("一\r\n二\r\n");
   V().LogAppend("三\r\n");
-  EXPECT_EQ(Narrow(GetText(log)), "一\r\n二\r\n三\r\n");
+  EXPECT_EQ(Narrow(Ctl_GetText(log)), "一\r\n二\r\n三\r\n");
   EXPECT_EQ(V().LogLineCount(), 3);
   DWORD start = 0, end = 0;
   SendMessageW(log, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-  EXPECT_EQ(start, static_cast<DWORD>(Edit_TextLength(log)));
+  EXPECT_EQ(start, static_cast<DWORD>(EditCtl_TextLength(log)));
   EXPECT_EQ(end, start);
   V().LogRemoveLeadingLines(2);
-  EXPECT_EQ(Narrow(GetText(log)), "三\r\n");
+  EXPECT_EQ(Narrow(Ctl_GetText(log)), "三\r\n");
   EXPECT_EQ(V().LogLineCount(), 1);
   // Far beyond an edit box's default limit of 32K characters.
   const std::string line(1000, 'x');
   for (int i = 0; i < 100; ++i) V().LogAppend(line + "\r\n");
-  EXPECT_EQ(Edit_TextLength(log), 3 + 100 * 1002);
+  EXPECT_EQ(EditCtl_TextLength(log), 3 + 100 * 1002);
   // The user's typing moves the caret to the end too.
-  Edit_Select(log, 0, 0);
+  EditCtl_Select(log, 0, 0);
   SendMessageW(log, WM_CHAR, L'z', 0);
   SendMessageW(log, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-  EXPECT_EQ(start, static_cast<DWORD>(Edit_TextLength(log)));
+  EXPECT_EQ(start, static_cast<DWORD>(EditCtl_TextLength(log)));
 
   // Controls of a closed editor read as empty and take no writes.
   V().SetText(Control::MouseX, "5");
@@ -309,12 +309,12 @@ TEST_F(MainWindowTest, TabSwitchShowsOnePageAndTellsTheCore) {
 TEST_F(MainWindowTest, EveryPickOfTheRunModeIsReportedOnce) {
   const HWND combo = Item(kRunMode);
   const auto pick = [&](int index, std::initializer_list<int> codes) {
-    Combo_Select(combo, index);
+    ComboCtl_Select(combo, index);
     for (int code : codes) SendMessageW(main_, WM_COMMAND, MAKEWPARAM(kRunMode, code), reinterpret_cast<LPARAM>(combo));
     PumpPending();
   };
   const auto reminders = [&] {
-    const std::string text = Narrow(GetText(Item(kStatusLog)));
+    const std::string text = Narrow(Ctl_GetText(Item(kStatusLog)));
     int n = 0;
     for (size_t at = text.find(texts::kCustomReminder); at != std::string::npos;
          at = text.find(texts::kCustomReminder, at + 1))
@@ -349,7 +349,7 @@ TEST_F(MainWindowTest, EditorsOpenOnceAtTheirSizesAndKeepTheirValues) {
     const HWND w = program_->Editors().Window(e.kind);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(ClassOf(w), e.cls);
-    EXPECT_EQ(GetText(w), L"");
+    EXPECT_EQ(Ctl_GetText(w), L"");
     const UINT dpi = GetDpiForWindow(w);
     EXPECT_EQ(OuterSize(w).cx, Scale(e.size.cx, dpi));
     EXPECT_EQ(OuterSize(w).cy, Scale(e.size.cy, dpi));

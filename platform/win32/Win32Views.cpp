@@ -67,15 +67,15 @@ std::string Win32Views::Text(Control c) {
   const HWND w = Find(c);
   if (!w) return {};
   // A combo box's text is its selected entry; what the user typed into an editable one is not.
-  if (WhereIs(c).combo) return Narrow(Combo_ItemText(w, Combo_Selection(w)));
-  return Narrow(GetText(w));
+  if (WhereIs(c).combo) return Narrow(ComboCtl_ItemText(w, ComboCtl_Selection(w)));
+  return Narrow(Ctl_GetText(w));
 }
 
 void Win32Views::SetText(Control c, std::string_view text) {
   const HWND w = Find(c);
   if (!w) return;
   if (WhereIs(c).combo && !IsEditableCombo(w)) {
-    Combo_Select(w, Combo_FindExact(w, Widen(text)));
+    ComboCtl_Select(w, ComboCtl_FindExact(w, Widen(text)));
     return;
   }
   SetWindowTextW(w, Widen(text).c_str());
@@ -87,30 +87,30 @@ void Win32Views::SetEnabled(Control c, bool enabled) {
 
 int Win32Views::Selection(Control c) {
   const HWND w = Find(c);
-  return w && WhereIs(c).combo ? Combo_Selection(w) : -1;
+  return w && WhereIs(c).combo ? ComboCtl_Selection(w) : -1;
 }
 
 void Win32Views::SetSelection(Control c, int index) {
   const HWND w = Find(c);
-  if (w && WhereIs(c).combo) Combo_Select(w, index);
+  if (w && WhereIs(c).combo) ComboCtl_Select(w, index);
 }
 
 void Win32Views::SetItems(Control c, const std::vector<std::string>& items) {
   const HWND w = Find(c);
   if (!w || !WhereIs(c).combo) return;
   SendMessageW(w, WM_SETREDRAW, FALSE, 0);
-  Combo_Clear(w);
-  for (const auto& item : items) Combo_Add(w, Widen(item));
+  ComboCtl_Clear(w);
+  for (const auto& item : items) ComboCtl_Add(w, Widen(item));
   SendMessageW(w, WM_SETREDRAW, TRUE, 0);
   InvalidateRect(w, nullptr, TRUE);
 }
 
 std::string Win32Views::ItemText(Control c, int index) {
   const HWND w = Find(c);
-  return w && WhereIs(c).combo ? Narrow(Combo_ItemText(w, index)) : std::string();
+  return w && WhereIs(c).combo ? Narrow(ComboCtl_ItemText(w, index)) : std::string();
 }
 
-std::string Win32Views::Title() { return Narrow(GetText(Window(Surface::Main))); }
+std::string Win32Views::Title() { return Narrow(Ctl_GetText(Window(Surface::Main))); }
 
 void Win32Views::SetTitle(std::string_view title) {
   if (const HWND main = Window(Surface::Main)) SetWindowTextW(main, Widen(title).c_str());
@@ -118,7 +118,7 @@ void Win32Views::SetTitle(std::string_view title) {
 
 int Win32Views::CurrentPage() {
   const HWND tab = MainItem(kTab);
-  return tab ? Tab_Current(tab) : 0;
+  return tab ? TabCtl_Current(tab) : 0;
 }
 
 void Win32Views::ListRowsChanged(int rowCount) {
@@ -127,14 +127,14 @@ void Win32Views::ListRowsChanged(int rowCount) {
   // The core appends rows one at a time and otherwise rebuilds or empties the list: a rebuilt
   // list starts without a selection, as a list whose rows were all removed would, so "删除" can
   // never act on a row that merely moved into the selected place.
-  if (rowCount <= List_ItemCount(list)) List_SetState(list, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
-  List_SetItemCount(list, rowCount);
+  if (rowCount <= ListCtl_ItemCount(list)) ListCtl_SetState(list, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  ListCtl_SetItemCount(list, rowCount);
   InvalidateRect(list, nullptr, TRUE);
 }
 
 int Win32Views::ListSelectedRow() {
   const HWND list = MainItem(kList);
-  return list ? List_Selected(list) : -1;
+  return list ? ListCtl_Selected(list) : -1;
 }
 
 void Win32Views::LogReplaceAll(std::string_view text) {
@@ -143,7 +143,7 @@ void Win32Views::LogReplaceAll(std::string_view text) {
   SetWindowTextW(log, Widen(text).c_str());
   logLines_ = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
   // A multi-line edit raises no EN_CHANGE for WM_SETTEXT, so the caret rule runs here too.
-  Edit_SetCaretToEnd(log);
+  EditCtl_SetCaretToEnd(log);
 }
 
 void Win32Views::LogAppend(std::string_view text) {
@@ -151,17 +151,17 @@ void Win32Views::LogAppend(std::string_view text) {
   if (!log) return;
   // Inserting at the end costs the same however long the log is; reading and rewriting the
   // whole text would not.
-  const int end = Edit_TextLength(log);
-  Edit_Select(log, end, end);
-  Edit_Replace(log, Widen(text));
+  const int end = EditCtl_TextLength(log);
+  EditCtl_Select(log, end, end);
+  EditCtl_Replace(log, Widen(text));
   logLines_ += static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-  Edit_SetCaretToEnd(log);
+  EditCtl_SetCaretToEnd(log);
 }
 
 void Win32Views::LogRemoveLeadingLines(int count) {
   const HWND log = MainItem(kStatusLog);
   if (!log || count <= 0) return;
-  const std::wstring text = GetText(log);
+  const std::wstring text = Ctl_GetText(log);
   size_t offset = 0;
   int removed = 0;
   while (removed < count) {
@@ -173,10 +173,10 @@ void Win32Views::LogRemoveLeadingLines(int count) {
     offset = nl + 1;
     ++removed;
   }
-  Edit_Select(log, 0, static_cast<int>(offset));
-  Edit_Replace(log, L"");
+  EditCtl_Select(log, 0, static_cast<int>(offset));
+  EditCtl_Replace(log, L"");
   logLines_ = std::max(0, logLines_ - removed);
-  Edit_SetCaretToEnd(log);
+  EditCtl_SetCaretToEnd(log);
 }
 
 void Win32Views::ShowMessage(std::string_view text, MessageIcon icon) {
