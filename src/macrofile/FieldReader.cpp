@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "macrofile/Texts.h"
+#include "util/TextToInt.h"
 
 namespace xs::macrofile {
 
@@ -23,15 +24,22 @@ std::optional<int64_t> WholeNumberOf(const Json& value) {
   return std::nullopt;
 }
 
-FieldReader::FieldReader(const Json& object, std::string where, std::string& error)
-    : object_(object), where_(std::move(where)), error_(error) {}
+FieldReader::FieldReader(const Json& object, const char* where, std::string& error)
+    : object_(object), where_(where), error_(error) {}
+
+FieldReader::FieldReader(const Json& object, size_t rowNumber, std::string& error)
+    : object_(object), rowNumber_(rowNumber), error_(error) {}
+
+std::string FieldReader::Where() const {
+  return where_ ? std::string(where_) : RowWhere(rowNumber_);
+}
 
 const Json* FieldReader::Field(std::string_view key, Need need) {
   if (!Ok()) return nullptr;
-  asked_.push_back(key);
+  if (askedCount_ < asked_.size()) asked_[askedCount_++] = key;
   const auto it = object_.find(key);
   if (it == object_.end()) {
-    if (need == Need::Required) Fail(FillText(texts::kFieldMissing, {where_, key}));
+    if (need == Need::Required) Fail(FillText(texts::kFieldMissing, {Where(), key}));
     return nullptr;
   }
   return &*it;
@@ -40,7 +48,7 @@ const Json* FieldReader::Field(std::string_view key, Need need) {
 bool FieldReader::Refuse(std::string_view key, std::string_view mustBe) {
   const auto it = object_.find(key);
   const std::string shown = it == object_.end() ? std::string() : ShownValue(*it);
-  return Fail(FillText(texts::kFieldMustBe, {where_, key, mustBe, shown}));
+  return Fail(FillText(texts::kFieldMustBe, {Where(), key, mustBe, shown}));
 }
 
 bool FieldReader::Fail(std::string message) {
@@ -97,8 +105,9 @@ bool FieldReader::Text(std::string_view key, std::string& out, Need need) {
 bool FieldReader::NoOtherKeys() {
   if (!Ok()) return false;
   for (const auto& item : object_.items()) {
-    if (std::find(asked_.begin(), asked_.end(), item.key()) == asked_.end()) {
-      return Fail(FillText(texts::kFieldUnknown, {where_, ShownText(item.key())}));
+    const auto asked = asked_.begin() + static_cast<std::ptrdiff_t>(askedCount_);
+    if (std::find(asked_.begin(), asked, item.key()) == asked) {
+      return Fail(FillText(texts::kFieldUnknown, {Where(), ShownText(item.key())}));
     }
   }
   return true;

@@ -100,10 +100,6 @@ LineColumn LineColumnAt(std::string_view text, size_t offset) {
   return {line, column};
 }
 
-std::string RowWhere(size_t rowNumber) {
-  return FillText(texts::kWhereRow, {IntToText(static_cast<int64_t>(rowNumber))});
-}
-
 // The parser's events build the little that is kept (the top level and the settings) and one row
 // at a time. The first fault found while streaming is kept; the file is read to its end anyway,
 // so that a syntax error, a foreign format or a newer version is what a later fault cannot hide.
@@ -128,11 +124,6 @@ class MacroSax final : public nlohmann::json_sax<Json> {
   MacroReadResult Finish();
 
  private:
-  struct Frame {
-    Json* value;                    // nullptr: a value not kept (an unknown key's)
-    std::vector<std::string> keys;  // of an object so far, to find one given twice
-  };
-
   Json* Place(Json&& v);
   bool Value(Json&& v);
   bool Open(Json&& v);
@@ -147,11 +138,11 @@ class MacroSax final : public nlohmann::json_sax<Json> {
   std::string_view text_;
   const MacroLimits& limits_;
   Json root_;
-  std::vector<Frame> stack_;
+  std::vector<Json*> stack_;  // the open objects and arrays; nullptr for one not kept (an unknown key's)
   Json* slot_ = nullptr;    // where the open object's next value goes
   std::string topKey_;      // the last key of the top level
-  Json* rows_ = nullptr;    // the top level's "rows" array, which stays empty: rows go to row_
-  Json* settings_ = nullptr;
+  Json* rows_ = nullptr;    // the top level's open "rows" array, which stays empty: rows go to row_
+  Json* settings_ = nullptr;  // the open "settings" object
   Json row_;                // the row being read
   size_t rowFrame_ = 0;     // the stack depth of the open row + 1; 0 when none is open
   size_t rowCount_ = 0;
@@ -165,10 +156,17 @@ Json* MacroSax::Place(Json&& v) {
     root_ = std::move(v);
     return &root_;
   }
-  Json* parent = stack_.back().value;
+  Json* parent = stack_.back();
   if (!parent) return nullptr;
   if (parent == rows_) {
-    row_ = std::move(v);
+    // Rows are objects of a few keys: the last row's room is reused, so a row costs no allocation
+    // of its own.
+    if (v.is_object() && row_.is_object()) {
+      row_.get_ref<Json::object_t&>().clear();
+    } else {
+      row_ = std::move(v);
+      if (row_.is_object()) row_.get_ref<Json::object_t&>().reserve(4);
+    }
     return &row_;
   }
   if (parent->is_object()) {
@@ -197,7 +195,7 @@ bool MacroSax::Open(Json&& v) {
   const bool topLevelValue = stack_.size() == 1;
   const bool isArray = v.is_array();
   Json* placed = Place(std::move(v));
-  stack_.push_back({placed, {}});
+  stack_.push_back(placed);
   if (placed == &row_) rowFrame_ = stack_.size();
   if (topLevelValue && placed) {
     if (topKey_ == "rows" && isArray) rows_ = placed;
@@ -208,6 +206,9 @@ bool MacroSax::Open(Json&& v) {
 
 bool MacroSax::Close() {
   const bool rowEnds = stack_.size() == rowFrame_;
+  // Once closed, their places may move as the top level grows: no pointer to them is kept.
+  if (stack_.back() == rows_) rows_ = nullptr;
+  if (stack_.back() == settings_) settings_ = nullptr;
   stack_.pop_back();
   if (rowEnds) {
     rowFrame_ = 0;
@@ -217,12 +218,10 @@ bool MacroSax::Close() {
 }
 
 bool MacroSax::key(string_t& k) {
-  Frame& frame = stack_.back();
-  if (!frame.value) return true;  // inside a value that is not kept
-  if (std::find(frame.keys.begin(), frame.keys.end(), k) != frame.keys.end()) {
-    NoteFault(FillText(texts::kFieldTwice, {WhereNow(), ShownText(k)}));
-  }
-  frame.keys.push_back(k);
+  Json* object = stack_.back();
+  if (!object) return true;  // inside a value that is not kept
+  // The object so far holds every key it was given.
+  if (object->contains(k)) NoteFault(FillText(texts::kFieldTwice, {WhereNow(), ShownText(k)}));
   if (stack_.size() == 1) {
     topKey_ = k;
     static constexpr std::string_view kTopKeys[] = {"format", "version", "name", "settings", "rows"};
@@ -232,13 +231,13 @@ bool MacroSax::key(string_t& k) {
       return true;
     }
   }
-  slot_ = &(*frame.value)[k];
+  slot_ = &(*object)[k];
   return true;
 }
 
 std::string MacroSax::WhereNow() const {
-  if (rowFrame_ != 0) return RowWhere(rowCount_ + 1);
-  if (stack_.back().value == settings_) return texts::kWhereSettings;
+  if (rowFrame_ != 0) return macrofile::RowWhere(rowCount_ + 1);
+  if (stack_.back() == settings_) return texts::kWhereSettings;
   return texts::kWhereFile;
 }
 

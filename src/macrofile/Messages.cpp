@@ -21,6 +21,10 @@ std::string FillText(std::string_view pattern, std::initializer_list<std::string
   return out;
 }
 
+std::string RowWhere(size_t rowNumber) {
+  return FillText(texts::kWhereRow, {IntToText(static_cast<int64_t>(rowNumber))});
+}
+
 std::string ShownText(std::string text) {
   constexpr size_t kMaxBytes = 40;
   if (text.size() <= kMaxBytes) return text;

@@ -132,12 +132,11 @@ std::string KindNames() {
 std::span<const RowKind> RowKinds() { return kRowKinds; }
 
 bool ReadRow(const Json& value, size_t rowNumber, StoredOperation& row, std::string& error) {
-  const std::string where = FillText(texts::kWhereRow, {IntToText(static_cast<int64_t>(rowNumber))});
   if (!value.is_object()) {
-    error = FillText(texts::kRowMustBeObject, {where, ShownValue(value)});
+    error = FillText(texts::kRowMustBeObject, {RowWhere(rowNumber), ShownValue(value)});
     return false;
   }
-  FieldReader in(value, where, error);
+  FieldReader in(value, rowNumber, error);
   std::string name;
   if (!in.Text("kind", name)) return false;
   for (const RowKind& kind : kRowKinds) {
@@ -147,7 +146,7 @@ bool ReadRow(const Json& value, size_t rowNumber, StoredOperation& row, std::str
     kind.read(in, row);
     return in.NoOtherKeys();
   }
-  return in.Fail(FillText(texts::kRowUnknownKind, {where, ShownValue(*value.find("kind")), KindNames()}));
+  return in.Fail(FillText(texts::kRowUnknownKind, {in.Where(), ShownValue(*value.find("kind")), KindNames()}));
 }
 
 bool WriteRow(const StoredOperation& row, size_t rowNumber, std::string& out, std::string& error) {
