@@ -39,7 +39,7 @@ const Json* FieldReader::Field(std::string_view key, Need need) {
   if (askedCount_ < asked_.size()) asked_[askedCount_++] = key;
   const auto it = object_.find(key);
   if (it == object_.end()) {
-    if (need == Need::Required) Fail(FillText(texts::kFieldMissing, {Where(), key}));
+    if (need == Need::Required) Fail(FillText(texts::kMacroFileFieldMissing, {Where(), key}));
     return nullptr;
   }
   return &*it;
@@ -48,7 +48,7 @@ const Json* FieldReader::Field(std::string_view key, Need need) {
 bool FieldReader::Refuse(std::string_view key, std::string_view mustBe) {
   const auto it = object_.find(key);
   const std::string shown = it == object_.end() ? std::string() : ShownValue(*it);
-  return Fail(FillText(texts::kFieldMustBe, {Where(), key, mustBe, shown}));
+  return Fail(FillText(texts::kMacroFileFieldMustBe, {Where(), key, mustBe, shown}));
 }
 
 bool FieldReader::Fail(std::string message) {
@@ -79,7 +79,7 @@ bool FieldReader::Number(std::string_view key, double min, double max, const cha
 bool FieldReader::Bool(std::string_view key, bool& out, Need need) {
   const Json* v = Field(key, need);
   if (!v) return Ok();
-  if (!v->is_boolean()) return Refuse(key, texts::kMustBeBool);
+  if (!v->is_boolean()) return Refuse(key, texts::kMacroFileMustBeBool);
   out = v->get<bool>();
   return true;
 }
@@ -89,7 +89,7 @@ bool FieldReader::Unsigned64(std::string_view key, std::optional<uint64_t>& out)
   if (!v) return Ok();
   // The parser gives every non-negative whole number as unsigned; a negative one or a fraction is
   // no seed.
-  if (!v->is_number_unsigned()) return Refuse(key, texts::kMustBeSeed);
+  if (!v->is_number_unsigned()) return Refuse(key, texts::kMacroFileMustBeSeed);
   out = v->get<uint64_t>();
   return true;
 }
@@ -97,7 +97,7 @@ bool FieldReader::Unsigned64(std::string_view key, std::optional<uint64_t>& out)
 bool FieldReader::Text(std::string_view key, std::string& out, Need need) {
   const Json* v = Field(key, need);
   if (!v) return Ok();
-  if (!v->is_string()) return Refuse(key, texts::kMustBeText);
+  if (!v->is_string()) return Refuse(key, texts::kMacroFileMustBeText);
   out = v->get<std::string>();
   return true;
 }
@@ -107,7 +107,7 @@ bool FieldReader::NoOtherKeys() {
   for (const auto& item : object_.items()) {
     const auto asked = asked_.begin() + static_cast<std::ptrdiff_t>(askedCount_);
     if (std::find(asked_.begin(), asked, item.key()) == asked) {
-      return Fail(FillText(texts::kFieldUnknown, {Where(), ShownText(item.key())}));
+      return Fail(FillText(texts::kMacroFileFieldUnknown, {Where(), ShownText(item.key())}));
     }
   }
   return true;

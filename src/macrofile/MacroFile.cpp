@@ -29,7 +29,8 @@ MacroReadResult ReadMacroFile(const std::string& utf8Path, const MacroLimits& li
   if (size > limits.maxBytes) return tooLarge(size);
 
   const auto unreadable = [&] {
-    return MacroReadResult{std::nullopt, FillText(texts::kMacroFileUnreadable, {utf8Path, macrofile::LastFileError().message()})};
+    const std::string reason = macrofile::LastFileError().message();
+    return MacroReadResult{std::nullopt, FillText(texts::kMacroFileUnreadable, {utf8Path, reason})};
   };
   errno = 0;
   std::ifstream in(path, std::ios::binary);

@@ -31,8 +31,8 @@ constexpr int64_t kVersion = 1;
 constexpr size_t kMaxDepth = 64;
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
-constexpr macrofile::IntRange kPositive{1, macrofile::kInt32Max, texts::kMustBePositive};
-constexpr macrofile::IntRange kNonNegative{0, macrofile::kInt32Max, texts::kMustBeNonNegative};
+constexpr macrofile::IntRange kPositive{1, macrofile::kInt32Max, texts::kMacroFileMustBePositive};
+constexpr macrofile::IntRange kNonNegative{0, macrofile::kInt32Max, texts::kMacroFileMustBeNonNegative};
 constexpr macrofile::Choice<bool> kModes[] = {{"loop", true}, {"count", false}};
 constexpr double kSpeedMin = 0.1, kSpeedMax = 10.0;
 
@@ -43,7 +43,7 @@ void ReadSettings(FieldReader& in, MacroSettings& s) {
   in.OneOf<bool>("mode", kModes, s.loop, Need::Optional);
   in.Int("count", kPositive, s.count, Need::Optional);
   in.Int("pauseAfterMoveClickMs", kNonNegative, s.pauseAfterMoveClickMs, Need::Optional);
-  in.Number("speed", kSpeedMin, kSpeedMax, texts::kMustBeSpeed, s.speed, Need::Optional);
+  in.Number("speed", kSpeedMin, kSpeedMax, texts::kMacroFileMustBeSpeed, s.speed, Need::Optional);
   in.Int("jitterMs", kNonNegative, s.jitterMs, Need::Optional);
   in.Int("jitterPx", kNonNegative, s.jitterPx, Need::Optional);
   in.Bool("stopOnMouseMove", s.stopOnMouseMove, Need::Optional);
@@ -101,8 +101,8 @@ LineColumn LineColumnAt(std::string_view text, size_t offset) {
 }
 
 // The parser's events build the little that is kept (the top level and the settings) and one row
-// at a time. The first fault found while streaming is kept; the file is read to its end anyway,
-// so that a syntax error, a foreign format or a newer version is what a later fault cannot hide.
+// at a time. The first fault found while streaming is kept and the file is read on to its end, so
+// that a later syntax error, a foreign format or a newer version is told before that fault.
 class MacroSax final : public nlohmann::json_sax<Json> {
  public:
   MacroSax(std::string_view text, const MacroLimits& limits) : text_(text), limits_(limits) {}
@@ -221,12 +221,12 @@ bool MacroSax::key(string_t& k) {
   Json* object = stack_.back();
   if (!object) return true;  // inside a value that is not kept
   // The object so far holds every key it was given.
-  if (object->contains(k)) NoteFault(FillText(texts::kFieldTwice, {WhereNow(), ShownText(k)}));
+  if (object->contains(k)) NoteFault(FillText(texts::kMacroFileFieldTwice, {WhereNow(), ShownText(k)}));
   if (stack_.size() == 1) {
     topKey_ = k;
     static constexpr std::string_view kTopKeys[] = {"format", "version", "name", "settings", "rows"};
     if (std::find(std::begin(kTopKeys), std::end(kTopKeys), k) == std::end(kTopKeys)) {
-      NoteFault(FillText(texts::kFieldUnknown, {texts::kWhereFile, ShownText(k)}));
+      NoteFault(FillText(texts::kMacroFileFieldUnknown, {texts::kMacroFileWhereFile, ShownText(k)}));
       slot_ = nullptr;  // its value is not kept
       return true;
     }
@@ -237,8 +237,8 @@ bool MacroSax::key(string_t& k) {
 
 std::string MacroSax::WhereNow() const {
   if (rowFrame_ != 0) return macrofile::RowWhere(rowCount_ + 1);
-  if (stack_.back() == settings_) return texts::kWhereSettings;
-  return texts::kWhereFile;
+  if (stack_.back() == settings_) return texts::kMacroFileWhereSettings;
+  return texts::kMacroFileWhereFile;
 }
 
 void MacroSax::RowEnded() {
@@ -296,15 +296,15 @@ MacroReadResult MacroSax::Finish() {
 
   MacroDocument doc;
   std::string fault;
-  FieldReader top(root_, texts::kWhereFile, fault);
+  FieldReader top(root_, texts::kMacroFileWhereFile, fault);
   if (!top.Text("name", doc.name)) return Fail(fault);
   if (std::string nameFault = NameFault(doc.name); !nameFault.empty()) return Fail(nameFault);
   if (const Json* settings = top.Field("settings", Need::Optional)) {
     if (!settings->is_object()) {
-      top.Refuse("settings", texts::kMustBeObject);
+      top.Refuse("settings", texts::kMacroFileMustBeObject);
       return Fail(fault);
     }
-    FieldReader in(*settings, texts::kWhereSettings, fault);
+    FieldReader in(*settings, texts::kMacroFileWhereSettings, fault);
     ReadSettings(in, doc.settings);
     if (!fault.empty()) return Fail(fault);
   }
@@ -312,7 +312,7 @@ MacroReadResult MacroSax::Finish() {
   const Json* rowList = top.Field("rows");
   if (!rowList) return Fail(fault);
   if (!rowList->is_array()) {
-    top.Refuse("rows", texts::kMustBeRows);
+    top.Refuse("rows", texts::kMacroFileMustBeRows);
     return Fail(fault);
   }
   doc.rows = std::move(rowsRead_);
@@ -332,7 +332,7 @@ std::string MacroText(const MacroDocument& macro, std::string& fault) {
     Json object = Json::object();
     for (const auto& [key, value] : settings) object[key] = value;
     MacroSettings back;
-    FieldReader in(object, texts::kWhereSettings, fault);
+    FieldReader in(object, texts::kMacroFileWhereSettings, fault);
     ReadSettings(in, back);
     if (!fault.empty()) return {};
   }
@@ -386,7 +386,7 @@ std::string WriteMacroJson(const MacroDocument& macro, std::string* error) {
     fault = texts::kMacroFileOutOfMemory;
     text.clear();
   }
-  if (text.empty() && error) *error = FillText(texts::kExportRefused, {fault});
+  if (text.empty() && error) *error = FillText(texts::kMacroExportRefused, {fault});
   return text;
 }
 
