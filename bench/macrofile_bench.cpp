@@ -3,44 +3,22 @@
 // (WriteMacroFile with its rename, ReadMacroFile), median of several runs, and how far the peak
 // resident size grows while a file is imported. Each size runs in its own child process, so the
 // peak belongs to that size alone. Prints figures; never passes or fails on time.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FakeSystem.h"
+#include "HostBench.h"
 #include "macrofile/MacroFile.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double MsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-// A field of /proc/self/status in KiB ("VmHWM", "VmRSS"); -1 when unreadable.
-long StatusKb(const char* key) {
-  FILE* f = std::fopen("/proc/self/status", "r");
-  if (!f) return -1;
-  char line[256];
-  long kb = -1;
-  const size_t n = std::strlen(key);
-  while (std::fgets(line, sizeof line, f)) {
-    if (std::strncmp(line, key, n) == 0 && line[n] == ':') {
-      kb = std::strtol(line + n + 1, nullptr, 10);
-      break;
-    }
-  }
-  std::fclose(f);
-  return kb;
-}
+using xs::bench::Clock;
+using xs::bench::MsSince;
+using xs::bench::StatusKb;
 
 // The four kinds in turn, as the store gives back rows its editors made.
 xs::MacroDocument MakeMacro(int rows) {
@@ -131,10 +109,7 @@ int main() {
   std::fflush(stdout);
   int failures = 0;
   for (const auto [rows, runs] : {std::pair{10000, 9}, std::pair{100000, 7}, std::pair{1000000, 3}}) {
-    const pid_t child = fork();
-    if (child == 0) _exit(RunOne(rows, runs));
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failures;
+    if (!xs::bench::RunInChild([rows, runs] { return RunOne(rows, runs); })) ++failures;
   }
   std::printf("\nms medians; to/from file include opening, the temporary file and its rename;\n"
               "peak +KiB: growth of the peak resident size during the imports from the file.\n");

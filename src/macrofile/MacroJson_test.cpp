@@ -54,6 +54,14 @@ MacroDocument RoundTrip(const MacroDocument& macro) {
   return back.macro.value_or(MacroDocument{});
 }
 
+// A case's name as a test name: letters and digits kept, anything else an underscore.
+template <class Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+  std::string n = info.param.name;
+  for (char& ch : n) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return n;
+}
+
 std::string Fifty(const char* ch) {
   std::string s;
   for (int i = 0; i < 50; ++i) s += ch;
@@ -129,12 +137,7 @@ TEST_P(MacroFileSettingsTable, SettingsComeBackAsWritten) {
   ExpectSameMacro(RoundTrip(macro), macro);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MacroFileSettingsTable, ::testing::ValuesIn(kSettingsCases),
-                         [](const auto& info) {
-                           std::string n = info.param.name;
-                           for (char& ch : n) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, MacroFileSettingsTable, ::testing::ValuesIn(kSettingsCases), CaseName<SettingsCase>);
 
 TEST(MacroFileRoundTrip, NamesUpToFiftyCharactersOfAnyScript) {
   for (const std::string name : {std::string("a"), Fifty("宏"), Fifty("x"), std::string("😀 emoji, \"quotes\" \\ and /")}) {
@@ -416,12 +419,7 @@ TEST_P(MacroFileBadFiles, AreRefusedWholeWithAMessageThatSaysWhatAndWhere) {
   EXPECT_EQ(r.error, c.message) << c.text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MacroFileBadFiles, ::testing::ValuesIn(kBadFiles),
-                         [](const auto& info) {
-                           std::string n = info.param.name;
-                           for (char& ch : n) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, MacroFileBadFiles, ::testing::ValuesIn(kBadFiles), CaseName<BadFileCase>);
 
 // ---- Macros the writer refuses: what it writes must read back ----
 
@@ -466,12 +464,7 @@ TEST_P(MacroFileUnwritable, IsRefusedWithTheRowOrSettingNamed) {
   EXPECT_EQ(error, c.message);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MacroFileUnwritable, ::testing::ValuesIn(kUnwritable),
-                         [](const auto& info) {
-                           std::string n = info.param.name;
-                           for (char& ch : n) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, MacroFileUnwritable, ::testing::ValuesIn(kUnwritable), CaseName<UnwritableCase>);
 
 }  // namespace
 }  // namespace xs
