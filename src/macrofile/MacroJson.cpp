@@ -100,6 +100,15 @@ LineColumn LineColumnAt(std::string_view text, size_t offset) {
   return {line, column};
 }
 
+// True when the byte at offset begins no well-formed UTF-8 character.
+bool StartsNoUtf8Character(std::string_view text, size_t offset) {
+  if (offset >= text.size()) return false;
+  const auto lead = static_cast<unsigned char>(text[offset]);
+  if (lead < 0x80) return false;
+  const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  return !IsValidUtf8(text.substr(offset, length));
+}
+
 // The parser's events build the little that is kept (the top level and the settings) and one row
 // at a time. The first fault found while streaming is kept and the file is read on to its end, so
 // that a later syntax error, a foreign format or a newer version is told before that fault.
@@ -268,7 +277,9 @@ bool MacroSax::parse_error(std::size_t position, const std::string&, const nlohm
     pattern = texts::kMacroFileTruncated;
   } else if (e.id == 406) {  // a number beyond what a double holds
     pattern = texts::kMacroFileNumberOverflow;
-  } else if (std::strstr(e.what(), "UTF-8")) {  // the parser's words for a byte that is no UTF-8
+  } else if (std::strstr(e.what(), "UTF-8") || StartsNoUtf8Character(text_, position - 1)) {
+    // Inside a text the parser names the fault itself; elsewhere (a UTF-16 file's mark, a GBK
+    // character outside quotes) the byte tells.
     pattern = texts::kMacroFileNotUtf8;
   }
   syntaxFault_ = FillText(pattern, {line, column});

@@ -285,6 +285,9 @@ const BadFileCase kBadFiles[] = {
     {"cut short", kLine + "  \"version\": 1,\n  \"rows\": [", "文件不完整：在第4行第12列意外结束"},
     {"cut inside a string", "{\"name\": \"宏", "文件不完整：在第1行第12列意外结束"},
     {"not UTF-8 (GBK)", kLine + "  \"name\": \"\xBA\xEA\"\n}", "文件不是UTF-8编码：第3行第12列有无效的字符"},
+    {"UTF-16 with its mark", "\xFF\xFE{\0}\0", "文件不是UTF-8编码：第1行第1列有无效的字符"},
+    {"GBK outside quotes", "{\"name\": \xBA\xEA}", "文件不是UTF-8编码：第1行第10列有无效的字符"},
+    {"Chinese outside quotes is no encoding fault", "{\"name\": 宏}", "文件不是有效的JSON：第1行第10列有语法错误"},
     {"number beyond a double", WithSettings(R"("speed": 1e999)"), "文件第1行第83列的数值太大"},
     {"too deep", WithRows(std::string(100, '[') + std::string(100, ']')), "文件的嵌套层次太深，不是宏文件"},
     // Not a macro file, or not one for this program.
