@@ -392,7 +392,9 @@ TEST_P(EditorStoreRefusal, NothingIsAddedAndTheUserIsTold) {
     EXPECT_EQ(views.Text(Control::MouseType), "鼠标移动");
     EXPECT_EQ(views.Text(Control::MouseX), c.input[0]);
   }
-  if (c.editor == Editor::Keys) EXPECT_EQ(views.Text(Control::Key1), c.input[0]);
+  if (c.editor == Editor::Keys) {
+    EXPECT_EQ(views.Text(Control::Key1), c.input[0]);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, EditorStoreRefusal,

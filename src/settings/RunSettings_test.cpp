@@ -149,7 +149,9 @@ class RunSettingsModeTable : public RunSettingsTest, public ::testing::WithParam
 TEST_P(RunSettingsModeTable, SaveRunModeStoresTheModeAndReportsInTheLog) {
   const auto& c = GetParam();
   ASSERT_TRUE(store.SetRunModeCustom("3"));
-  if (c.mode == 1) ASSERT_TRUE(store.SetRunModeInfinite());
+  if (c.mode == 1) {
+    ASSERT_TRUE(store.SetRunModeInfinite());
+  }
   if (c.storeRefuses) RefuseWritesTo(store, "代码运行次数", "UPDATE");
   views.SetSelection(Control::RunMode, c.mode);
   views.SetEnabled(Control::RunCount, c.mode == 1);
