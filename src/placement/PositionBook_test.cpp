@@ -1,12 +1,12 @@
 #include "placement/PositionBook.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <string>
 
 #include "FakeSystem.h"
 #include "FakeViews.h"
+#include "SqlFile.h"
 #include "placement/Texts.h"
 
 namespace xs {
@@ -24,7 +24,6 @@ constexpr WindowHandle kGameWindow = 100;
 class PositionBookTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string path = dir.Path("NBDA.rdb");
     ASSERT_EQ(Store::CreateIfMissing(path), CreateResult::Created);
     ASSERT_TRUE(store.Connect(path));
     system.processes = std::vector<ProcessEntry>{{10, "game.exe"}, {11, "QQ.exe"}};
@@ -52,6 +51,7 @@ class PositionBookTest : public ::testing::Test {
   }
 
   TempDir dir;
+  std::string path = dir.Path("NBDA.rdb");
   Store store;
   FakeWindowSystem system;
   FakeViews views;
@@ -172,10 +172,9 @@ class PositionBookSaveTable : public PositionBookTest, public ::testing::WithPar
 TEST_P(PositionBookSaveTable, AFailedSaveReportsAndKeepsTheBoxes) {
   const auto& c = GetParam();
   if (c.refuseInserts) {
-    ASSERT_EQ(sqlite3_exec(store.RawHandle(),
-                           "CREATE TRIGGER refuse BEFORE INSERT ON 进程位置 BEGIN SELECT RAISE(ABORT, 'x'); END;",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(testing::SqlFile(path).Exec(
+                  "CREATE TRIGGER refuse BEFORE INSERT ON 进程位置 BEGIN SELECT RAISE(ABORT, 'x'); END;"),
+              "");
   }
   views.SetItems(Control::ProcessCombo, {c.process});
   views.SetSelection(Control::ProcessCombo, 0);
