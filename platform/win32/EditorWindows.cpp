@@ -55,22 +55,21 @@ void EditorWindows::Open(EditorKind kind) {
     return;
   }
   const EditorInfo info = InfoOf(kind);
-  const HWND hwnd = RegisterTopLevelClass(info.className, Proc)
-                        ? CreateWindowExW(0, info.className, L"", kEditorStyle, CW_USEDEFAULT, CW_USEDEFAULT, 0,
-                                          0, nullptr, nullptr, ThisModule(), &slot)
-                        : nullptr;
+  // The failure itself has been reported; the user learns that the editor did not open.
+  const auto refused = [this] { views_.ShowMessage(texts::kEditorWindowFailed, MessageIcon::Error); };
+  if (!RegisterTopLevelClass(info.className, Proc)) return refused();
+  const HWND hwnd = CreateWindowExW(0, info.className, L"", kEditorStyle, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0,
+                                    nullptr, nullptr, ThisModule(), &slot);
   if (!hwnd) {
     const DWORD error = GetLastError();
     ReportFailure(L"CreateWindowExW of " + std::wstring(info.className), error);
-    views_.ShowMessage(texts::kEditorWindowFailed, MessageIcon::Error);
-    return;
+    return refused();
   }
   const UINT dpi = GetDpiForWindow(hwnd);
   slot.font = MakeUiFont(dpi);
   if (!CreateControls(hwnd, info.layout(), dpi, slot.font.get())) {
     DestroyWindow(hwnd);
-    views_.ShowMessage(texts::kEditorWindowFailed, MessageIcon::Error);
-    return;
+    return refused();
   }
   SizeAndCentre(hwnd, info.size);
   views_.Attach(info.surface, hwnd);

@@ -60,16 +60,30 @@ class PositionBookTest : public ::testing::Test {
 };
 
 TEST_F(PositionBookTest, SaveThenReadBringsTheValuesBack) {
-  Type("50", "100");
-  book.SavePosition();
-  ExpectOneMessage(texts::kPositionSaved, MessageIcon::None);
-  EXPECT_EQ(X(), "");
-  EXPECT_EQ(Y(), "");
+  const struct {
+    const char* name;
+    const char* process;
+    const char* x;
+    const char* y;
+  } cases[] = {
+      {"plain", "game.exe", "50", "100"},
+      {"a name and a value with an apostrophe", "it's.exe", "5'0", "100"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    views.SetItems(Control::ProcessCombo, {c.process});
+    views.SetSelection(Control::ProcessCombo, 0);
+    Type(c.x, c.y);
+    book.SavePosition();
+    ExpectOneMessage(texts::kPositionSaved, MessageIcon::None);
+    EXPECT_EQ(X(), "");
+    EXPECT_EQ(Y(), "");
 
-  book.LoadPosition();
-  EXPECT_EQ(X(), "50");
-  EXPECT_EQ(Y(), "100");
-  EXPECT_TRUE(views.messages.empty());
+    book.LoadPosition();
+    EXPECT_EQ(X(), c.x);
+    EXPECT_EQ(Y(), c.y);
+    EXPECT_TRUE(views.messages.empty());
+  }
 }
 
 TEST_F(PositionBookTest, TheBoxesAreEmptiedOnlyAfterTheSuccessMessageIsClosed) {
@@ -119,18 +133,6 @@ TEST_F(PositionBookTest, ReadingMatchesTheNameWithoutRegardToCase) {
   book.LoadPosition();
   EXPECT_EQ(X(), "110");
   EXPECT_EQ(Y(), "1530");
-  EXPECT_TRUE(views.messages.empty());
-}
-
-TEST_F(PositionBookTest, ANameWithAnApostropheIsSavedAndFoundLikeAnyOther) {
-  views.SetItems(Control::ProcessCombo, {"it's.exe"});
-  views.SetSelection(Control::ProcessCombo, 0);
-  Type("5'0", "100");
-  book.SavePosition();
-  ExpectOneMessage(texts::kPositionSaved, MessageIcon::None);
-  book.LoadPosition();
-  EXPECT_EQ(X(), "5'0");
-  EXPECT_EQ(Y(), "100");
   EXPECT_TRUE(views.messages.empty());
 }
 
