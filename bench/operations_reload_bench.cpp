@@ -10,6 +10,7 @@
 #include "FakeSystem.h"
 #include "HostBench.h"
 #include "FakeViews.h"
+#include "SqlFile.h"
 #include "log/StatusLog.h"
 #include "operations/OperationList.h"
 #include "store/Store.h"
@@ -65,9 +66,12 @@ int RunOne(int rows) {
     return 1;
   }
   auto start = Clock::now();
-  if (!InsertRows(store.RawHandle(), rows)) {
-    std::fprintf(stderr, "insert failed: %s\n", sqlite3_errmsg(store.RawHandle()));
-    return 1;
+  {
+    xs::testing::SqlFile raw(path);  // bulk rows below the typed calls, in one transaction
+    if (!InsertRows(raw.Handle(), rows)) {
+      std::fprintf(stderr, "insert failed: %s\n", raw.IsOpen() ? sqlite3_errmsg(raw.Handle()) : "not open");
+      return 1;
+    }
   }
   const double insertMs = MsSince(start);
 

@@ -15,10 +15,9 @@ QUICK=""
 [ "${1:-}" = "--quick" ] && QUICK=1
 HOST_BUILD="${XS_BENCH_HOST_BUILD:-$XS_HOST_BUILD}"
 WIN_BUILD="${XS_BENCH_WIN_BUILD:-$XS_WIN_BUILD}"
-WIN_BIN="$WIN_BUILD/platform/win32"
+WIN_BIN="$WIN_BUILD/bench/win32"
 OUT="$WIN_BUILD/bench-results"
 FIGURES="$OUT/figures.txt"
-WINE_CXX=x86_64-w64-mingw32-g++-posix
 failed=()
 
 say() { printf '\n==== %s\n' "$*"; }
@@ -56,20 +55,17 @@ mkdir -p "$OUT"
 configure "$HOST_BUILD" || xs_die "host configure failed"
 configure "$WIN_BUILD" -DCMAKE_TOOLCHAIN_FILE="$XS_ROOT/cmake/mingw-w64.cmake" || xs_die "Windows configure failed"
 cmake --build "$HOST_BUILD" --target operations_reload_bench macrofile_bench || failed+=("host build")
-cmake --build "$WIN_BUILD" --target xingsuo log_bench startup_bench stop_latency_bench || failed+=("Windows build")
+# The start-up yardstick empty_window is a GUI program as small as a window allows, linked like
+# xingsuo.exe.
+cmake --build "$WIN_BUILD" --target xingsuo log_bench startup_bench stop_latency_bench empty_window ||
+  failed+=("Windows build")
 # The delay bench is built on its own: one that does not build leaves the others running.
 HAVE_DELAY=""
 if [ -f "$XS_ROOT/bench/win32/delay_bench.cpp" ]; then
   if cmake --build "$WIN_BUILD" --target delay_bench; then HAVE_DELAY=1; else failed+=("delay_bench build"); fi
 fi
-# The start-up yardstick: a GUI program as small as a window allows, linked like xingsuo.exe.
-EMPTY="$WIN_BUILD/bench/empty_window.exe"
-if [ ! -f "$EMPTY" ] || [ "$XS_ROOT/bench/win32/empty_window.cpp" -nt "$EMPTY" ]; then
-  mkdir -p "$(dirname "$EMPTY")"
-  "$WINE_CXX" -O2 -municode -mwindows -static -s -o "$EMPTY" "$XS_ROOT/bench/win32/empty_window.cpp" ||
-    failed+=("empty_window build")
-fi
-EXE="$WIN_BIN/xingsuo.exe"
+EMPTY="$WIN_BIN/empty_window.exe"
+EXE="$WIN_BUILD/platform/win32/xingsuo.exe"
 
 if [ -x "$HOST_BUILD/bench/operations_reload_bench" ]; then
   if run reload 600 "$HOST_BUILD/bench/operations_reload_bench"; then

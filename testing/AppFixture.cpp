@@ -1,15 +1,23 @@
 #include "AppFixture.h"
 
+#include "app/Texts.h"
+#include "operations/Texts.h"
+#include "settings/Texts.h"
+
 namespace xs::testing {
 
 void PrepareControls(FakeViews& v) {
-  v.SetItems(Control::RunMode, {"无限循环", "自定义"});
-  v.SetSelection(Control::RunMode, 0);
+  FillRunModes(v);
   v.SetEnabled(Control::RunCount, false);
-  v.SetItems(Control::MouseType, {"鼠标点击", "鼠标移动"});
-  v.SetItems(Control::MouseButton, {"左键", "右键", "中键"});
-  v.SetItems(Control::MouseAction, {"单击", "双击", "按下", "放开"});
-  v.title = "星梭2.5.2";
+  v.SetItems(Control::MouseType, Items(texts::kMouseTypes));
+  v.SetItems(Control::MouseButton, Items(texts::kMouseButtons));
+  v.SetItems(Control::MouseAction, Items(texts::kMouseActions));
+  v.title = texts::kTitle;
+}
+
+void FillRunModes(FakeViews& v) {
+  v.SetItems(Control::RunMode, Items(texts::kRunModes));
+  v.SetSelection(Control::RunMode, 0);
 }
 
 AppFixture::AppFixture() {

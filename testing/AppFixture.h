@@ -13,6 +13,8 @@ namespace xs::testing {
 
 // The entries and initial states that the windows' layouts give their controls.
 void PrepareControls(FakeViews& views);
+// Only 组合框2's entries, with the first selected.
+void FillRunModes(FakeViews& views);
 
 struct AppFixture {
   AppFixture();

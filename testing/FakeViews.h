@@ -3,12 +3,16 @@
 // message boxes recorded (and answered at once).
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "ports/Views.h"
 
 namespace xs::testing {
+
+// A list of the core's texts (combo entries) as the items a combo box holds.
+inline std::vector<std::string> Items(std::span<const char* const> texts) { return {texts.begin(), texts.end()}; }
 
 struct ShownMessage {
   std::string text;

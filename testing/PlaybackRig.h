@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "AppFixture.h"
 #include "FakeEventLoop.h"
 #include "FakeSystem.h"
 #include "FakeViews.h"
@@ -59,8 +60,7 @@ struct PlaybackRig {
 
   explicit PlaybackRig(WithStore withStore = WithStore::Yes) {
     views.title = texts::kTitle;
-    views.SetItems(Control::RunMode, {"无限循环", "自定义"});
-    views.SetSelection(Control::RunMode, 0);
+    FillRunModes(views);
     loop.SetTickHandler([this] { runs.OnTimerTick(); });
     runs.RegisterHotKeys(hotKeys);
     if (withStore == WithStore::Yes) {

@@ -313,7 +313,9 @@ int Usage() {
       "  msgbox-text <ms> | msgbox-icon <ms> | msgbox-ok <ms>\n"
       "  msgbox-read <ms>                      'icon' or 'none', then the text\n"
       "  foreground | wait-foreground <win> <ms>\n"
-      "  cursor\n");
+      "  cursor\n"
+      "  file-version <exe>                    version block: fixed, FileVersion, ProductVersion;\n"
+      "                                        then the manifest's assembly version\n");
   return 2;
 }
 
@@ -370,6 +372,48 @@ int CmdListRows(HWND list) {
   return 0;
 }
 
+// The version an exe carries in its resources: the version block (fixed part and strings of the
+// first translation) on one line, the manifest's assembly version on the next.
+int CmdFileVersion(const std::wstring& exe) {
+  DWORD ignored = 0;
+  const DWORD size = GetFileVersionInfoSizeW(exe.c_str(), &ignored);
+  std::vector<BYTE> block(size);
+  if (size == 0 || !GetFileVersionInfoW(exe.c_str(), 0, size, block.data())) return Fail("no version block");
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT len = 0;
+  if (!VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&fixed), &len) || !fixed)
+    return Fail("no fixed version");
+  char numbers[64];
+  std::snprintf(numbers, sizeof numbers, "%lu.%lu.%lu.%lu", fixed->dwFileVersionMS >> 16,
+                fixed->dwFileVersionMS & 0xFFFF, fixed->dwFileVersionLS >> 16, fixed->dwFileVersionLS & 0xFFFF);
+  std::string line = numbers;
+  struct Translation {
+    WORD language, codePage;
+  }* tr = nullptr;
+  if (VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&tr), &len) && tr) {
+    wchar_t key[64];
+    for (const wchar_t* name : {L"FileVersion", L"ProductVersion"}) {
+      swprintf(key, 64, L"\\StringFileInfo\\%04x%04x\\%ls", tr->language, tr->codePage, name);
+      wchar_t* value = nullptr;
+      const bool found = VerQueryValueW(block.data(), key, reinterpret_cast<void**>(&value), &len) && value;
+      line.push_back(' ');
+      line.append(found ? Narrow(value) : std::string("-"));
+    }
+  }
+  OutLine(line);
+  const HMODULE module = LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  const HRSRC res = module ? FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24)) : nullptr;
+  const HGLOBAL data = res ? LoadResource(module, res) : nullptr;
+  std::string manifest = data ? std::string(static_cast<const char*>(LockResource(data)), SizeofResource(module, res)) : "";
+  if (module) FreeLibrary(module);
+  const size_t identity = manifest.find("<assemblyIdentity");
+  const size_t at = identity == std::string::npos ? identity : manifest.find("version=\"", identity);
+  if (at == std::string::npos) return Fail("no assembly version in the manifest");
+  const size_t from = at + 9;
+  OutLine(manifest.substr(from, manifest.find('"', from) - from));
+  return 0;
+}
+
 int CmdSelectRow(HWND list, int row) {
   RemoteBuffer buf(list, sizeof(LVITEMW));
   if (!buf.ok()) return Fail("no memory in the list's process");
@@ -403,6 +447,7 @@ int Run(const Args& a) {
       Sleep(20);
     }
   }
+  if (cmd == L"file-version" && Need(a, 2)) return CmdFileVersion(a[1]);
   if (cmd == L"cursor") {
     POINT p{};
     GetCursorPos(&p);

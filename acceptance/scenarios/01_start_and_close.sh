@@ -37,6 +37,11 @@ check_eq "run mode box shows 无限循环" 0 "$(dc cursel "$MAIN" kRunMode)"
 check_eq "run count box disabled" 0 "$(dc enabled "$MAIN" kRunCount)"
 shot main-page0-empty "$MAIN"
 
+# The version the exe carries: its version block and its manifest, as the title says it.
+exe_path="$(cd "$(dirname "$XS_EXE")" && pwd)/$(basename "$XS_EXE")"
+check_eq "the exe carries version 2.5.2.0 in its version block and manifest" \
+  $'2.5.2.0 2.5.2.0 2.5.2.0\n2.5.2.0' "$(d file-version "Z:${exe_path//\//\\}")"
+
 # The about box: four blocks, no icon.
 dc click "$MAIN" kAbout
 if about="$(d msgbox-read 5000)"; then

@@ -4,7 +4,6 @@
 // counter. Everything here acts as another program would; xingsuo.exe has no hook for the benches.
 #include <windows.h>
 #include <psapi.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "SqlFile.h"
 #include "StorePath.h"
 #include "Utf16.h"
 #include "store/Store.h"
@@ -204,10 +204,11 @@ class BenchFolder {
 inline bool MakeStore(const std::wstring& path, int rows, const std::function<bool(xs::Store&)>& more = nullptr) {
   DeleteFileW(path.c_str());
   const std::string utf8 = xs::win::Narrow(path);
-  xs::Store store;
-  if (xs::Store::CreateIfMissing(utf8) != xs::CreateResult::Created || !store.Connect(utf8)) return false;
-  sqlite3* db = store.RawHandle();
-  bool ok = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (xs::Store::CreateIfMissing(utf8) != xs::CreateResult::Created) return false;
+  // The rows go in below the typed calls, through a connection of the bench's own.
+  xs::testing::SqlFile raw(utf8);
+  sqlite3* db = raw.Handle();
+  bool ok = raw.IsOpen() && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
   sqlite3_stmt* s = nullptr;
   ok = ok && sqlite3_prepare_v2(db,
                                 "INSERT INTO 数据存放 (类型, 坐标X, 坐标Y, 参数一, 参数二, 参数三, 延迟) "
@@ -243,8 +244,9 @@ inline bool MakeStore(const std::wstring& path, int rows, const std::function<bo
   }
   sqlite3_finalize(s);
   ok = sqlite3_exec(db, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
-  if (ok && more) ok = more(store);
-  return ok;
+  if (!ok || !more) return ok;
+  xs::Store store;
+  return store.Connect(utf8) && more(store);
 }
 
 }  // namespace xs::bench

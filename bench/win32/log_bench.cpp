@@ -96,7 +96,7 @@ int BoxLineCount(HWND box) {
 struct Series {
   int written;
   int boxLines = 0;
-  std::vector<double> mean, paint;  // per block
+  std::vector<double> mean{}, paint{};  // per block
 };
 
 struct Rewrite {
@@ -119,7 +119,7 @@ int wmain(int argc, wchar_t** argv) {
 
   {
     Program program(xs::win::Narrow((dir / L"NBDA.rdb").wstring()));
-    if (!program.Start()) {
+    if (program.Start() != Program::StartResult::Ready) {
       std::fprintf(stderr, "log_bench: the program did not start\n");
       return 1;
     }

@@ -29,8 +29,8 @@ struct Kind {
   const wchar_t* windowClass;
   std::wstring store;  // copied into place before each start; "" for no store file
   int rows;            // -1: the empty program
-  std::vector<double> readyMs, closeMs, ratio, madeMs, shownMs;
-  std::vector<double> peakMiB;
+  std::vector<double> readyMs{}, closeMs{}, ratio{}, madeMs{}, shownMs{};
+  std::vector<double> peakMiB{};
   int failures = 0;
 };
 

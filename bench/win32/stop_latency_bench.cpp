@@ -34,7 +34,7 @@ struct Run {
   const char* name;
   bool loop;  // "无限循环"; else "自定义"
   std::wstring store;
-  std::vector<double> logMs, titleMs, answerMs;
+  std::vector<double> logMs{}, titleMs{}, answerMs{};
   int misses = 0;
   bool viaButton = false;
 };

@@ -6,13 +6,19 @@
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <atomic>
+#include <ctime>
 #include <functional>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "Failures.h"
 #include "Handles.h"
 #include "MessagePump.h"
 #include "StorePath.h"
@@ -22,6 +28,7 @@
 #include "Win32HotKeys.h"
 #include "Win32InputBackend.h"
 #include "Win32WindowSystem.h"
+#include "playback/InputSynth.h"
 
 namespace xs::win {
 namespace {
@@ -186,6 +193,69 @@ TEST(KeyInputTest, KeyZeroStaysKeyZero) {
   const INPUT in = KeyInput(0, true);
   EXPECT_EQ(in.ki.wVk, 0);
   EXPECT_EQ(in.ki.dwFlags, 0u);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Input the system refuses: the adapter reports the count that SendInput gave, and the core lets
+// go of what went down.
+
+// Stands for SendInput: takes at most `limit` events of each batch and keeps every batch.
+struct RefusingSystem {
+  UINT limit;
+  std::vector<std::vector<INPUT>> batches;
+  Win32InputBackend::SendFunction Function() {
+    return [this](std::span<INPUT> inputs) {
+      batches.emplace_back(inputs.begin(), inputs.end());
+      return std::min(limit, static_cast<UINT>(inputs.size()));
+    };
+  }
+};
+
+struct ShortCountCase {
+  const char* name;
+  UINT limit;
+  std::function<size_t(Win32InputBackend&)> send;
+  size_t events;    // in the one batch the system was given
+  size_t reported;  // events (characters for text) the adapter says were taken
+};
+
+TEST(InputRefusalTest, TheAdapterReportsHowMuchTheSystemTook) {
+  using B = MouseButtonCode;
+  const MouseEvent doubleClick[] = {{B::Left, true}, {B::Left, false}, {B::Left, true}, {B::Left, false}};
+  const KeyEvent chord[] = {{VK_CONTROL, true}, {'V', true}, {VK_CONTROL, false}, {'V', false}};
+  const ShortCountCase cases[] = {
+      {"mouse batch cut after the first press", 1, [&](Win32InputBackend& in) { return in.SendMouse(doubleClick); }, 4, 1},
+      {"mouse batch refused whole", 0, [&](Win32InputBackend& in) { return in.SendMouse(doubleClick); }, 4, 0},
+      {"key batch cut before the last release", 3, [&](Win32InputBackend& in) { return in.SendKeys(chord); }, 4, 3},
+      {"key batch taken whole", 100, [&](Win32InputBackend& in) { return in.SendKeys(chord); }, 4, 4},
+      {"wheel refused", 0, [](Win32InputBackend& in) { return in.SendWheel(120); }, 1, 0},
+      {"text: one of two characters taken", 3, [](Win32InputBackend& in) { return in.SendText(U"\u4F60\u597D"); }, 4, 1},
+      {"text: half a surrogate pair is no character", 3,
+       [](Win32InputBackend& in) { return in.SendText(U"\U0001F600a"); }, 6, 0},
+  };
+  for (const ShortCountCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    RefusingSystem system{c.limit, {}};
+    Win32InputBackend input;
+    input.send = system.Function();
+    EXPECT_EQ(c.send(input), c.reported);
+    ASSERT_EQ(system.batches.size(), 1u);
+    EXPECT_EQ(system.batches[0].size(), c.events);
+  }
+}
+
+TEST(InputRefusalTest, AClickCutShortIsReleasedAgainThroughTheAdapter) {
+  RefusingSystem system{1, {}};
+  Win32InputBackend input;
+  input.send = system.Function();
+  Win32EventLoop loop;
+  InputSynth synth(input, loop);
+  EXPECT_FALSE(synth.SendMouseButton(2, 1));
+  ASSERT_EQ(system.batches.size(), 2u);
+  ASSERT_EQ(system.batches[0].size(), 2u);
+  EXPECT_EQ(system.batches[0][0].mi.dwFlags, static_cast<DWORD>(MOUSEEVENTF_RIGHTDOWN));
+  ASSERT_EQ(system.batches[1].size(), 1u) << "the press that went through is let go";
+  EXPECT_EQ(system.batches[1][0].mi.dwFlags, static_cast<DWORD>(MOUSEEVENTF_RIGHTUP));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -415,6 +485,38 @@ TEST(MessagePumpTest, EscapeRuleChecksClassAndModifiers) {
   }
 }
 
+TEST(MessagePumpTest, EscapeOnAnOpenDropDownListClosesOnlyTheList) {
+  const struct {
+    const char* name;
+    DWORD style;
+  } cases[] = {{"drop-down list", CBS_DROPDOWNLIST}, {"editable combo box", CBS_DROPDOWN}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingWindow root(kOurClass);
+    UniqueWindow combo(CreateWindowExW(0, WC_COMBOBOXW, L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | c.style, 10, 10, 150,
+                                       160, root.hwnd(), nullptr, GetModuleHandleW(nullptr), nullptr));
+    ASSERT_TRUE(combo);
+    for (const wchar_t* item : {L"one", L"two"}) SendMessageW(combo.get(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+    ASSERT_TRUE(BringToFront(root.hwnd()));
+    SetFocus(combo.get());
+    SendMessageW(combo.get(), CB_SHOWDROPDOWN, TRUE, 0);
+    PumpFor(20);
+    ASSERT_NE(SendMessageW(combo.get(), CB_GETDROPPEDSTATE, 0, 0), 0) << "the list did not open";
+    const auto escape = [&] {
+      root.messages.clear();
+      PostMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+      PostMessageW(root.hwnd(), kPing, 0, 0);
+      PumpUntil([&] { return root.Count(kPing) > 0; });
+      PumpPending();
+    };
+    escape();
+    EXPECT_EQ(root.Count(WM_CLOSE), 0u) << "the window stays";
+    EXPECT_EQ(SendMessageW(combo.get(), CB_GETDROPPEDSTATE, 0, 0), 0) << "the list closed";
+    escape();
+    EXPECT_EQ(root.Count(WM_CLOSE), 1u) << "with the list closed, Esc closes the window again";
+  }
+}
+
 TEST(MessagePumpTest, TabMovesTheFocusThroughTheControlsOfOurWindows) {
   RecordingWindow root(kOurClass);
   const auto edit = [&](int y, DWORD extra) {
@@ -484,10 +586,20 @@ TEST_P(WaitTest, ReturnsNoEarlierThanTheDeadline) {
 }
 
 TEST_P(WaitTest, PastDeadlineReturnsAtOnce) {
-  // Would hang if a passed deadline were taken as a long wait.
-  loop.WaitUntil(loop.NowMs() - 1000, [] { return false; });
-  loop.WaitUntil(loop.NowMs(), [] { return false; });
-  SUCCEED();
+  // At once: without sleeping, so without dispatching the message already waiting or asking
+  // whether to stop. (A passed deadline taken as a long wait would hang here.)
+  PostMessageW(window.hwnd(), kPing, 0, 0);
+  int asked = 0;
+  for (const int64_t back : {1000, 0}) {
+    loop.WaitUntil(loop.NowMs() - back, [&] {
+      ++asked;
+      return false;
+    });
+  }
+  EXPECT_EQ(window.Count(kPing), 0u);
+  EXPECT_EQ(asked, 0);
+  PumpPending();
+  EXPECT_EQ(window.Count(kPing), 1u);
 }
 
 TEST_P(WaitTest, DispatchesMessagesPostedDuringTheWait) {
@@ -777,21 +889,22 @@ TEST(WindowSystemTest, MoveAndGetRectRoundTrip) {
 // ---------------------------------------------------------------------------------------------
 // Local time and the store's place.
 
-TEST(ClockTest, NowIsTheSystemLocalTime) {
+TEST(ClockTest, NowAgreesWithTheCRuntimesLocalTime) {
+  // Another road to the same answer: the C runtime's clock and time zone. Months count from 1 and
+  // years in full, as the run-date line shows them.
   Win32Clock clock;
-  // Retry when a second boundary falls between the samples.
-  for (int attempt = 0; attempt < 5; ++attempt) {
-    SYSTEMTIME before, after;
-    GetLocalTime(&before);
+  for (int attempt = 0; attempt < 5; ++attempt) {  // again when a second boundary falls between
+    const std::time_t before = std::time(nullptr);
     const LocalTime now = clock.Now();
-    GetLocalTime(&after);
-    if (before.wSecond != after.wSecond) continue;
-    EXPECT_EQ(now.year, before.wYear);
-    EXPECT_EQ(now.month, before.wMonth);
-    EXPECT_EQ(now.day, before.wDay);
-    EXPECT_EQ(now.hour, before.wHour);
-    EXPECT_EQ(now.minute, before.wMinute);
-    EXPECT_EQ(now.second, before.wSecond);
+    if (std::time(nullptr) != before) continue;
+    std::tm t{};
+    ASSERT_EQ(localtime_s(&t, &before), 0);
+    EXPECT_EQ(now.year, t.tm_year + 1900);
+    EXPECT_EQ(now.month, t.tm_mon + 1);
+    EXPECT_EQ(now.day, t.tm_mday);
+    EXPECT_EQ(now.hour, t.tm_hour);
+    EXPECT_EQ(now.minute, t.tm_min);
+    EXPECT_EQ(now.second, t.tm_sec);
     return;
   }
   FAIL() << "the second never held still";
@@ -833,6 +946,125 @@ TEST(StorePathTest, MakesTheFolderUnderANonAsciiParent) {
 
   RemoveDirectoryW(folder.c_str());
   RemoveDirectoryW(parent.c_str());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Failed calls, reported with the system's text; exceptions kept out of window procedures.
+
+// Reports caught instead of going to the debug output.
+class CapturedReports {
+ public:
+  CapturedReports() : previous_(SetFailureSink([this](const std::wstring& line) { lines.push_back(line); })) {}
+  ~CapturedReports() { SetFailureSink(std::move(previous_)); }
+  CapturedReports(const CapturedReports&) = delete;
+  CapturedReports& operator=(const CapturedReports&) = delete;
+
+  std::wstring All() const {
+    std::wstring all;
+    for (const auto& line : lines) all += line + L"\n";
+    return all;
+  }
+  std::vector<std::wstring> lines;
+
+ private:
+  FailureSink previous_;
+};
+
+TEST(FailureTest, SystemErrorTextIsTheSystemsOwnWithoutALineBreak) {
+  const std::wstring text = SystemErrorText(ERROR_FILE_NOT_FOUND);
+  ASSERT_FALSE(text.empty());
+  EXPECT_NE(text.back(), L'\n');
+  EXPECT_NE(text.back(), L'\r');
+  EXPECT_EQ(text.find(L"error 2"), std::wstring::npos) << "the system has a text for this one";
+  EXPECT_EQ(SystemErrorText(0x2FFFFFFF), L"error 805306367");
+}
+
+TEST(FailureTest, RefusedCallsOfTheAdaptersAreReportedWithTheSystemsText) {
+  wchar_t temp[MAX_PATH + 1] = {};
+  ASSERT_NE(GetTempPathW(MAX_PATH, temp), 0u);
+  // A file where the store's parent folder should be: the folder cannot be made under it.
+  const std::wstring file = std::wstring(temp) + L"xs-not-a-folder-" + std::to_wstring(GetCurrentProcessId());
+  UniqueHandle made(CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+  ASSERT_TRUE(made);
+  made.reset();
+  HWND gone = nullptr;
+  {
+    RecordingWindow window;
+    gone = window.hwnd();
+  }
+  const struct {
+    const char* name;
+    std::function<void()> call;
+    std::wstring what;
+  } cases[] = {
+      {"the store folder", [&] { (void)StorePathIn(file, L""); }, L"CreateDirectoryW " + file + L"\\xingsuo failed: "},
+      {"the repetition timer on a window that is gone",
+       [&] {
+         Win32EventLoop loop;
+         loop.SetMainWindow(gone);
+         loop.ArmRepeatTimer(50);
+       },
+       L"SetTimer of the repetition timer failed: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CapturedReports reports;
+    c.call();
+    ASSERT_EQ(reports.lines.size(), 1u) << Narrow(reports.All());
+    const std::wstring& line = reports.lines[0];
+    EXPECT_NE(line.find(c.what), std::wstring::npos) << Narrow(line);
+    // The system's text and its code in brackets, as FormatMessage gives them.
+    const size_t open = line.rfind(L" (");
+    ASSERT_NE(open, std::wstring::npos) << Narrow(line);
+    const DWORD code = static_cast<DWORD>(std::wcstoul(line.c_str() + open + 2, nullptr, 10));
+    EXPECT_NE(code, 0u) << Narrow(line);
+    EXPECT_NE(line.find(SystemErrorText(code) + L" ("), std::wstring::npos) << Narrow(line);
+  }
+  DeleteFileW(file.c_str());
+}
+
+// A window procedure whose handler throws on kPing: 1 a standard exception, 2 anything else.
+LRESULT CALLBACK ThrowingProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  return Guarded(
+      L"the throwing window",
+      [&]() -> LRESULT {
+        if (m == kPing && wp == 1) throw std::runtime_error("the handler broke");
+        if (m == kPing && wp == 2) throw 42;
+        if (m == kPing) return 7;
+        return DefWindowProcW(w, m, wp, lp);
+      },
+      [&] { return DefWindowProcW(w, m, wp, lp); });
+}
+
+TEST(FailureTest, AnExceptionInAHandlerIsReportedAndTheMessageGetsTheDefaultHandling) {
+  static const bool registered = [] {
+    WNDCLASSEXW wc = {};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = ThrowingProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"XsThrowingTest";
+    return RegisterClassExW(&wc) != 0;
+  }();
+  ASSERT_TRUE(registered);
+  UniqueWindow w(CreateWindowExW(0, L"XsThrowingTest", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr));
+  ASSERT_TRUE(w);
+  const struct {
+    const char* name;
+    WPARAM kind;
+    const wchar_t* said;
+  } cases[] = {{"standard exception", 1, L"the handler broke"}, {"anything else", 2, L"unknown"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CapturedReports reports;
+    EXPECT_EQ(SendMessageW(w.get(), kPing, c.kind, 0), DefWindowProcW(w.get(), kPing, c.kind, 0));
+    ASSERT_EQ(reports.lines.size(), 1u);
+    EXPECT_NE(reports.lines[0].find(L"the throwing window"), std::wstring::npos) << Narrow(reports.lines[0]);
+    EXPECT_NE(reports.lines[0].find(c.said), std::wstring::npos) << Narrow(reports.lines[0]);
+  }
+  CapturedReports none;
+  EXPECT_EQ(SendMessageW(w.get(), kPing, 0, 0), 7) << "a handler that does not throw answers itself";
+  EXPECT_TRUE(none.lines.empty());
 }
 
 TEST(StorePathTest, FallsBackToTempThenToTheBareName) {

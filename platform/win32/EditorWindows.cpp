@@ -4,8 +4,12 @@
 
 #include <commctrl.h>
 
+#include <string>
+
 #include "Controls.h"
+#include "Failures.h"
 #include "WindowClass.h"
+#include "app/Texts.h"
 
 namespace xs::win {
 namespace {
@@ -51,18 +55,28 @@ void EditorWindows::Open(EditorKind kind) {
     return;
   }
   const EditorInfo info = InfoOf(kind);
-  RegisterTopLevelClass(info.className, Proc);
+  // The failure itself has been reported; the user learns that the editor did not open.
+  const auto refused = [this] { views_.ShowMessage(texts::kEditorWindowFailed, MessageIcon::Error); };
+  if (!RegisterTopLevelClass(info.className, Proc)) return refused();
   const HWND hwnd = CreateWindowExW(0, info.className, L"", kEditorStyle, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0,
                                     nullptr, nullptr, ThisModule(), &slot);
-  if (!hwnd) return;
+  if (!hwnd) {
+    const DWORD error = GetLastError();
+    ReportFailure(L"CreateWindowExW of " + std::wstring(info.className), error);
+    return refused();
+  }
   const UINT dpi = GetDpiForWindow(hwnd);
   slot.font = MakeUiFont(dpi);
-  CreateControls(hwnd, info.layout(), dpi, slot.font.get());
+  if (!CreateControls(hwnd, info.layout(), dpi, slot.font.get())) {
+    DestroyWindow(hwnd);
+    return refused();
+  }
   SizeAndCentre(hwnd, info.size);
   views_.Attach(info.surface, hwnd);
   switch (kind) {
     case EditorKind::Mouse:
-      SetTimer(hwnd, kPointerTimerId, kPointerTickMs, nullptr);
+      // Without the timer the editor still works; only the live pointer labels stand still.
+      if (!SetTimer(hwnd, kPointerTimerId, kPointerTickMs, nullptr)) ReportFailure(L"SetTimer of the mouse editor");
       app_.Mouse().OnOpened();
       break;
     case EditorKind::Keys:
@@ -83,7 +97,9 @@ LRESULT CALLBACK EditorWindows::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) 
   }
   auto* slot = reinterpret_cast<Slot*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (!slot) return DefWindowProcW(hwnd, msg, wp, lp);
-  return slot->owner->Handle(*slot, msg, wp, lp);
+  return Guarded(
+      L"an editor window", [&] { return slot->owner->Handle(*slot, msg, wp, lp); },
+      [&] { return DefWindowProcW(hwnd, msg, wp, lp); });
 }
 
 LRESULT EditorWindows::Handle(Slot& slot, UINT msg, WPARAM wp, LPARAM lp) {

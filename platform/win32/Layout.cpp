@@ -6,9 +6,12 @@
 #include <commctrl.h>
 
 #include <string>
-#include <string_view>
 
 #include "Controls.h"
+#include "Failures.h"
+#include "Utf16.h"
+#include "operations/Texts.h"
+#include "settings/Texts.h"
 
 namespace xs::win {
 namespace {
@@ -57,9 +60,10 @@ constexpr ControlDef kMain[] = {
 
     {Kind::Group, kModeGroup, L"执行区域执行次数", 365, 102, 360, 136, kPage1},
     {Kind::Label, kModeLabel, L"运行时间：", 9, 21, 78, 20, kModeGroup},
-    {Kind::ComboList, kRunMode, L"无限循环\n自定义", 88, 24, 264, 20, kModeGroup},
+    {Kind::ComboList, kRunMode, L"", 88, 24, 264, 20, kModeGroup, 0, texts::kRunModes},
     {Kind::Label, kCountLabel, L"运行次数：", 10, 53, 77, 20, kModeGroup},
-    {Kind::Edit, kRunCount, L"", 88, 56, 264, 20, kModeGroup},
+    // Disabled at creation: only a stored or picked "自定义" enables it.
+    {Kind::Edit, kRunCount, L"", 88, 56, 264, 20, kModeGroup, WS_DISABLED},
     {Kind::Label, kCountHint, L"1等于运行1次，2等于运行2次\r\n     如此类推", 88, 79, 233, 16, kModeGroup},
     {Kind::Button, kSaveRunMode, L"设置", 152, 98, 80, 32, kModeGroup},
 
@@ -71,11 +75,11 @@ constexpr ControlDef kMain[] = {
 
 constexpr ControlDef kMouse[] = {
     {Kind::Label, kMouseTypeLabel, L"类  型：", 8, 8, 48, 24, 0},
-    {Kind::ComboList, kMouseType, L"鼠标点击\n鼠标移动", 65, 8, 256, 20, 0},
+    {Kind::ComboList, kMouseType, L"", 65, 8, 256, 20, 0, 0, texts::kMouseTypes},
     {Kind::Label, kMouseButtonLabel, L"参数一：", 8, 40, 48, 24, 0},
-    {Kind::ComboList, kMouseButton, L"左键\n右键\n中键", 65, 40, 80, 20, 0},
+    {Kind::ComboList, kMouseButton, L"", 65, 40, 80, 20, 0, 0, texts::kMouseButtons},
     {Kind::Label, kMouseActionLabel, L"参数二：", 184, 40, 48, 24, 0},
-    {Kind::ComboList, kMouseAction, L"单击\n双击\n按下\n放开", 240, 40, 80, 20, 0},
+    {Kind::ComboList, kMouseAction, L"", 240, 40, 80, 20, 0, 0, texts::kMouseActions},
     {Kind::Label, kMouseXLabel, L"坐标 X：", 8, 72, 48, 24, 0},
     {Kind::NumberEdit, kMouseX, L"", 65, 73, 80, 20, 0},
     {Kind::Label, kMouseYLabel, L"坐标 Y：", 184, 72, 48, 24, 0},
@@ -102,6 +106,7 @@ constexpr ControlDef kKeys[] = {
     {Kind::Label, kHintTab, L"TAB键 = 9", 186, 81, 80, 24, 0},
     {Kind::Label, kHintCtrl, L"CTRL = 17", 9, 104, 80, 24, 0},
     {Kind::Label, kHintDel, L"DEL键 = 46", 97, 104, 80, 24, 0},
+    // "ATL" is kept as given, on purpose: do not correct it.
     {Kind::Label, kHintAlt, L"ATL键 = 18", 186, 104, 80, 24, 0},
     {Kind::TextBlock, kKeyHelp,
      L"单个输入只需要填写参数一，例如：V 代码转换后是 86 参数一填写 86 参数二 参数三 则不需要填写，"
@@ -115,6 +120,13 @@ constexpr ControlDef kDelay[] = {
     {Kind::Edit, kDelayValue, L"", 48, 10, 168, 20, 0},
     {Kind::Label, kDelayHint, L"1秒=1000，如此类推", 64, 32, 112, 24, 0},
     {Kind::Button, kDelayAdd, L"添加", 72, 64, 80, 32, 0},
+};
+
+// The columns of the operation list (超级列表框1).
+struct ListColumnDef {
+  const wchar_t* title;
+  int width;
+  int format;  // LVCFMT_LEFT or LVCFMT_CENTER
 };
 
 constexpr ListColumnDef kColumns[] = {
@@ -208,21 +220,15 @@ void UseClassicLook(HWND w) {
 
 void SetupControl(HWND c, const ControlDef& row, UINT dpi) {
   switch (row.kind) {
-    case Kind::Group: SetWindowSubclass(c, GroupProc, 1, 0); break;
+    case Kind::Group: Subclass(c, GroupProc, 0); break;
     case Kind::Tab: UseClassicLook(c); break;
     case Kind::ComboList:
     case Kind::ComboEdit: {
-      std::wstring_view items = row.caption;
-      while (!items.empty()) {
-        const size_t nl = items.find(L'\n');
-        ComboCtl_Add(c, std::wstring(items.substr(0, nl)));
-        if (nl == std::wstring_view::npos) break;
-        items.remove_prefix(nl + 1);
-      }
+      for (const char* item : row.items) ComboCtl_Add(c, Widen(item));
       if (row.kind == Kind::ComboList && ComboCtl_Count(c) > 0) ComboCtl_Select(c, 0);
       break;
     }
-    case Kind::NumberEdit: SetWindowSubclass(c, NumberEditProc, 1, 0); break;
+    case Kind::NumberEdit: Subclass(c, NumberEditProc, 0); break;
     case Kind::LogEdit: EditCtl_SetLimit(c, 0); break;  // 0: the largest a multi-line edit takes
     case Kind::List: {
       ListCtl_SetExtendedStyle(c, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_DOUBLEBUFFER);
@@ -241,11 +247,16 @@ void ForEachTab(HWND window, std::span<const ControlDef> table, auto&& f) {
 
 }  // namespace
 
+void Subclass(HWND control, SUBCLASSPROC proc, DWORD_PTR data) {
+  if (SetWindowSubclass(control, proc, 1, data)) return;
+  const DWORD error = GetLastError();
+  ReportFailure(L"SetWindowSubclass of control " + std::to_wstring(GetDlgCtrlID(control)), error);
+}
+
 std::span<const ControlDef> MainLayout() { return kMain; }
 std::span<const ControlDef> MouseEditorLayout() { return kMouse; }
 std::span<const ControlDef> KeyEditorLayout() { return kKeys; }
 std::span<const ControlDef> DelayEditorLayout() { return kDelay; }
-std::span<const ListColumnDef> OperationColumns() { return kColumns; }
 
 Placement Place(std::span<const ControlDef> table, const ControlDef& row) {
   int x = row.x, y = row.y, page = -1;
@@ -268,35 +279,33 @@ UniqueFont MakeUiFont(UINT dpi) {
   NONCLIENTMETRICSW m{};
   m.cbSize = sizeof(m);
   if (!SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof(m), &m, 0, dpi)) {
-    // Older systems: the metrics at the system DPI, scaled to ours.
-    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(m), &m, 0)) {
-      const HDC screen = GetDC(nullptr);
-      const int systemDpi = GetDeviceCaps(screen, LOGPIXELSY);
-      ReleaseDC(nullptr, screen);
-      m.lfMessageFont.lfHeight = MulDiv(m.lfMessageFont.lfHeight, static_cast<int>(dpi), systemDpi);
-    } else {
-      GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(m.lfMessageFont), &m.lfMessageFont);
-      m.lfMessageFont.lfHeight = MulDiv(m.lfMessageFont.lfHeight, static_cast<int>(dpi), 96);
-    }
+    ReportFailure(L"SystemParametersInfoForDpi");
+    return UniqueFont();  // the controls keep the system font
   }
-  return UniqueFont(CreateFontIndirectW(&m.lfMessageFont));
+  UniqueFont font(CreateFontIndirectW(&m.lfMessageFont));
+  if (!font) ReportFailure(L"CreateFontIndirectW");
+  return font;
 }
 
-void CreateControls(HWND window, std::span<const ControlDef> table, UINT dpi, HFONT font) {
+bool CreateControls(HWND window, std::span<const ControlDef> table, UINT dpi, HFONT font) {
   const HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window, GWLP_HINSTANCE));
+  bool made = true;
   for (const auto& row : table) {
     if (row.kind == Kind::Page) continue;
     const auto [cls, style, exStyle] = ClassOf(row.kind);
     const Placement place = Place(table, row);
     const RECT r = ScaledRect(table, row, dpi);
     const bool hidden = place.page > 0;
-    const bool isCombo = row.kind == Kind::ComboEdit || row.kind == Kind::ComboList;
-    const wchar_t* text = isCombo ? L"" : row.caption;
-    const HWND c = CreateWindowExW(exStyle, cls, text,
+    const HWND c = CreateWindowExW(exStyle, cls, row.caption,
                                    WS_CHILD | WS_CLIPSIBLINGS | (hidden ? 0 : WS_VISIBLE) | style | row.extraStyle,
                                    r.left, r.top, r.right - r.left, r.bottom - r.top, window,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)), instance, nullptr);
-    if (c == nullptr) continue;
+    if (c == nullptr) {
+      const DWORD error = GetLastError();
+      ReportFailure(L"CreateWindowExW of control " + std::to_wstring(row.id), error);
+      made = false;
+      continue;
+    }
     Ctl_SetFont(c, font);
     SetupControl(c, row, dpi);
   }
@@ -310,6 +319,7 @@ void CreateControls(HWND window, std::span<const ControlDef> table, UINT dpi, HF
   for (auto it = table.rbegin(); it != table.rend(); ++it)
     if (IsFrame(it->kind))
       SetWindowPos(GetDlgItem(window, it->id), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  return made;
 }
 
 void PlaceControls(HWND window, std::span<const ControlDef> table, UINT dpi, HFONT font) {

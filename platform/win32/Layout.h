@@ -2,6 +2,7 @@
 // The layouts of the main window and the three editors as tables, in pixels at 96 DPI, and the
 // code that turns a table into child controls and places them again when the DPI changes.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <memory>
 #include <span>
@@ -20,7 +21,7 @@ enum class Kind {
   NumberEdit,  // edit box that takes only digits and '-' from the keyboard
   LogEdit,     // the StatusLog: multi-line, vertical scroll bar
   ComboEdit,   // editable combo box with a drop-down list
-  ComboList,   // drop-down list; caption holds its entries separated by '\n'
+  ComboList,   // drop-down list of the row's items
   List,        // report list view (owner data)
 };
 
@@ -32,6 +33,8 @@ struct ControlDef {
   int x, y, w, h;
   int parent;
   DWORD extraStyle = 0;
+  // The entries of a combo box: the core's texts, never a copy of them.
+  std::span<const char* const> items = {};
 };
 
 // Control ids of the main window. They double as the WM_COMMAND ids.
@@ -96,17 +99,10 @@ enum KeyId : int {
 };
 enum DelayId : int { kDelayLabel = 400, kDelayValue, kDelayHint, kDelayAdd };
 
-struct ListColumnDef {
-  const wchar_t* title;
-  int width;
-  int format;  // LVCFMT_LEFT or LVCFMT_CENTER
-};
-
 std::span<const ControlDef> MainLayout();
 std::span<const ControlDef> MouseEditorLayout();
 std::span<const ControlDef> KeyEditorLayout();
 std::span<const ControlDef> DelayEditorLayout();
-std::span<const ListColumnDef> OperationColumns();
 
 // Outer sizes at 96 DPI.
 inline constexpr SIZE kMainSize{805, 446};
@@ -132,12 +128,16 @@ UniqueFont MakeUiFont(UINT dpi);
 
 // Creates every row of the table (except Page rows) as a child of `window`, with the font, and
 // puts the frames (group boxes, tab control) beneath the controls they hold. Controls on a page
-// other than page 0 start hidden.
-void CreateControls(HWND window, std::span<const ControlDef> table, UINT dpi, HFONT font);
+// other than page 0 start hidden. False (each failure reported) when a control could not be made.
+[[nodiscard]] bool CreateControls(HWND window, std::span<const ControlDef> table, UINT dpi, HFONT font);
 // Places the controls again for a new DPI and gives them the new font.
 void PlaceControls(HWND window, std::span<const ControlDef> table, UINT dpi, HFONT font);
 // Shows the controls of one tab page and hides those of the others.
 void ShowPage(HWND window, std::span<const ControlDef> table, int page);
+
+// Subclasses a control (subclass id 1) with proc; a refusal is reported, and the control then
+// keeps its own behaviour.
+void Subclass(HWND control, SUBCLASSPROC proc, DWORD_PTR data);
 
 // Gives a top-level window its outer size at its DPI and centres it on its monitor's work area.
 void SizeAndCentre(HWND window, SIZE outerAt96);

@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include "Controls.h"
+#include "Failures.h"
 #include "WindowClass.h"
 #include "MessagePump.h"
 #include "Utf16.h"
@@ -45,12 +46,18 @@ bool MainWindow::Create() {
   // Made at size 0 first: its DPI is known only once it exists.
   const HWND hwnd = CreateWindowExW(WS_EX_APPWINDOW, kMainWindowClass, title.c_str(), kMainStyle, CW_USEDEFAULT,
                                     CW_USEDEFAULT, 0, 0, nullptr, nullptr, ThisModule(), this);
-  if (!hwnd) return false;
+  if (!hwnd) {
+    ReportFailure(L"CreateWindowExW of the main window");
+    return false;
+  }
   const UINT dpi = GetDpiForWindow(hwnd);
   font_ = MakeUiFont(dpi);
-  CreateControls(hwnd, MainLayout(), dpi, font_.get());
+  if (!CreateControls(hwnd, MainLayout(), dpi, font_.get())) {
+    DestroyWindow(hwnd);  // not started: the window goes without the shutdown sequence
+    return false;
+  }
   Ctl_SetText(Item(kContact), Widen(texts::kContactLine));
-  SetWindowSubclass(Item(kList), ListProc, 1, reinterpret_cast<DWORD_PTR>(this));
+  Subclass(Item(kList), ListProc, reinterpret_cast<DWORD_PTR>(this));
   SizeAndCentre(hwnd, kMainSize);
   views_.Attach(Surface::Main, hwnd);
   return true;
@@ -80,7 +87,9 @@ LRESULT CALLBACK MainWindow::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   }
   auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
-  return self->Handle(msg, wp, lp);
+  return Guarded(
+      L"the main window", [&] { return self->Handle(msg, wp, lp); },
+      [&] { return DefWindowProcW(hwnd, msg, wp, lp); });
 }
 
 LRESULT MainWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
@@ -191,16 +200,19 @@ LRESULT MainWindow::OnNotify(const NMHDR& hdr, LPARAM lp) {
 // The right button never reaches the list: a right click neither selects nor deselects a row,
 // and the menu acts on the row selected before.
 LRESULT CALLBACK MainWindow::ListProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR self) {
-  switch (msg) {
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK:
-      reinterpret_cast<MainWindow*>(self)->OnListRightButton();
-      return 0;
-    case WM_RBUTTONUP: return 0;
-    case WM_NCDESTROY: RemoveWindowSubclass(hwnd, ListProc, id); break;
-    default: break;
-  }
-  return DefSubclassProc(hwnd, msg, wp, lp);
+  const auto body = [&]() -> LRESULT {
+    switch (msg) {
+      case WM_RBUTTONDOWN:
+      case WM_RBUTTONDBLCLK:
+        reinterpret_cast<MainWindow*>(self)->OnListRightButton();
+        return 0;
+      case WM_RBUTTONUP: return 0;
+      case WM_NCDESTROY: RemoveWindowSubclass(hwnd, ListProc, id); break;
+      default: break;
+    }
+    return DefSubclassProc(hwnd, msg, wp, lp);
+  };
+  return Guarded(L"the operation list", body, [&] { return DefSubclassProc(hwnd, msg, wp, lp); });
 }
 
 void MainWindow::OnListRightButton() {

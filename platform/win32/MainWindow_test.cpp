@@ -1,22 +1,28 @@
 // The real main window and editors with the real ports on a store in a temporary folder: controls
 // where the layout puts them, the list's columns and rows, Views on real controls, page switching,
-// the editors' one-instance rule, and Esc ending the program.
+// the editors' one-instance rule, Esc ending the program, and windows the system refuses.
 #include <windows.h>
 #include <commctrl.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Controls.h"
+#include "Failures.h"
 #include "Layout.h"
-#include "Program.h"
 #include "MessagePump.h"
+#include "Program.h"
+#include "SqlFile.h"
 #include "Utf16.h"
 #include "app/Texts.h"
+#include "operations/Texts.h"
 #include "settings/Texts.h"
 
 namespace xs::win {
@@ -48,26 +54,115 @@ void DropQuit() {
   }
 }
 
+// A fresh folder under the system's temporary folder for one test's store, removed afterwards.
+class TestFolder {
+ public:
+  TestFolder() {
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    static int counter = 0;
+    path_ = std::filesystem::path(temp) /
+            (L"xs-ui-test-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter));
+    std::filesystem::create_directories(path_);
+  }
+  ~TestFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TestFolder(const TestFolder&) = delete;
+  TestFolder& operator=(const TestFolder&) = delete;
+  [[nodiscard]] std::string StorePath() const { return Narrow((path_ / L"NBDA.rdb").wstring()); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Answers the next message box of this process from another thread, as a user pressing OK, and
+// keeps its text.
+class MessageBoxAnswer {
+ public:
+  MessageBoxAnswer() : thread_([this] { Answer(); }) {}
+  ~MessageBoxAnswer() { Wait(); }
+  MessageBoxAnswer(const MessageBoxAnswer&) = delete;
+  MessageBoxAnswer& operator=(const MessageBoxAnswer&) = delete;
+  // The text of the box, once it has been answered; "" when none came within the limit.
+  std::string Wait() {
+    if (thread_.joinable()) thread_.join();
+    return text_;
+  }
+
+ private:
+  void Answer() {
+    for (int i = 0; i < 500; ++i) {
+      DWORD pid = 0;
+      const HWND box = FindWindowW(L"#32770", L"信息：");
+      if (box && GetWindowThreadProcessId(box, &pid) && pid == GetCurrentProcessId()) {
+        wchar_t text[512] = {};
+        GetDlgItemTextW(box, 0xFFFF, text, 512);  // the box's text control
+        text_ = Narrow(text);
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        return;
+      }
+      Sleep(20);
+    }
+  }
+  std::string text_;
+  std::thread thread_;
+};
+
+// Makes the system refuse windows of one of our classes while it lives: a class of that name
+// whose procedure declines to be created stands in for the real one. No window of the class may
+// exist; the real class is registered again at the next window of ours.
+class RefusedWindowClass {
+ public:
+  explicit RefusedWindowClass(const wchar_t* name) : name_(name) {
+    UnregisterClassW(name_, GetModuleHandleW(nullptr));
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+      return m == WM_NCCREATE ? FALSE : DefWindowProcW(w, m, wp, lp);
+    };
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = name_;
+    registered = RegisterClassExW(&wc) != 0;
+  }
+  ~RefusedWindowClass() { UnregisterClassW(name_, GetModuleHandleW(nullptr)); }
+  RefusedWindowClass(const RefusedWindowClass&) = delete;
+  RefusedWindowClass& operator=(const RefusedWindowClass&) = delete;
+  bool registered = false;
+
+ private:
+  const wchar_t* name_;
+};
+
+// Reports of failed calls, caught instead of going to the debug output.
+class CapturedReports {
+ public:
+  CapturedReports() : previous_(SetFailureSink([this](const std::wstring& line) { all += line + L"\n"; })) {}
+  ~CapturedReports() { SetFailureSink(std::move(previous_)); }
+  CapturedReports(const CapturedReports&) = delete;
+  CapturedReports& operator=(const CapturedReports&) = delete;
+  std::wstring all;
+
+ private:
+  FailureSink previous_;
+};
+
 class MainWindowTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    wchar_t temp[MAX_PATH] = {};
-    ASSERT_NE(GetTempPathW(MAX_PATH, temp), 0u);
-    static int counter = 0;
-    folder_ = std::filesystem::path(temp) /
-              (L"xs-ui-test-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter));
-    std::filesystem::create_directories(folder_);
-    program_ = std::make_unique<Program>(Narrow((folder_ / L"NBDA.rdb").wstring()));
-    ASSERT_TRUE(program_->Start());
+  void SetUp() override { StartProgram(); }
+  void TearDown() override { EndProgram(); }
+
+  void StartProgram() {
+    program_ = std::make_unique<Program>(folder_.StorePath());
+    ASSERT_EQ(program_->Start(), Program::StartResult::Ready);
     program_->Show(SW_SHOWNOACTIVATE);
     main_ = program_->Main().Hwnd();
     dpi_ = GetDpiForWindow(main_);
   }
-  void TearDown() override {
+  void EndProgram() {
     program_.reset();
     DropQuit();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
   }
 
   HWND Item(int id) const { return GetDlgItem(main_, id); }
@@ -75,7 +170,7 @@ class MainWindowTest : public ::testing::Test {
   Win32Views& V() { return program_->Views(); }
   App& Core() { return program_->Core(); }
 
-  std::filesystem::path folder_;
+  TestFolder folder_;
   std::unique_ptr<Program> program_;
   HWND main_ = nullptr;
   UINT dpi_ = 96;
@@ -159,9 +254,6 @@ TEST_F(MainWindowTest, ControlsStandAtTheirScaledPlacesWithTheirCaptions) {
     }
   }
   EXPECT_EQ(Narrow(Ctl_GetText(Item(kContact))), texts::kContactLine);
-  EXPECT_EQ(ComboCtl_Count(Item(kRunMode)), 2);
-  EXPECT_EQ(Narrow(ComboCtl_ItemText(Item(kRunMode), 0)), texts::kModeInfinite);
-  EXPECT_EQ(Narrow(ComboCtl_ItemText(Item(kRunMode), 1)), texts::kModeCustom);
   EXPECT_EQ(ComboCtl_Selection(Item(kRunMode)), 0);
   EXPECT_FALSE(IsWindowEnabled(Item(kRunCount)));
   EXPECT_EQ(Narrow(Ctl_GetText(Item(kLoopInterval))), "20001");  // the new store's interval
@@ -178,24 +270,26 @@ TEST_F(MainWindowTest, ListHasNineColumnsAndShowsTheCoreRows) {
   EXPECT_TRUE(ex & LVS_EX_FULLROWSELECT);
   EXPECT_TRUE(ex & LVS_EX_GRIDLINES);
 
-  const struct {
-    const wchar_t* title;
-    int width;
-    int format;
-  } columns[] = {
-      {L"ID", 50, LVCFMT_LEFT},       {L"编号", 60, LVCFMT_CENTER},   {L"类型", 100, LVCFMT_CENTER},
-      {L"坐标X", 100, LVCFMT_CENTER}, {L"坐标Y", 100, LVCFMT_CENTER}, {L"参数一", 100, LVCFMT_CENTER},
-      {L"参数二", 100, LVCFMT_CENTER}, {L"参数三", 100, LVCFMT_CENTER}, {L"延迟", 70, LVCFMT_CENTER},
-  };
-  ASSERT_EQ(ListCtl_ColumnCount(list), 9);
-  for (int i = 0; i < 9; ++i) {
+  // One column for each cell of the core's rows, each with a title; the widths follow the DPI.
+  ASSERT_EQ(ListCtl_ColumnCount(list), kColumnCount);
+  std::vector<int> widths;
+  for (int i = 0; i < kColumnCount; ++i) {
     SCOPED_TRACE(i);
     wchar_t title[64] = {};
     const LVCOLUMNW col = ListCtl_Column(list, i, title, 64);
-    EXPECT_STREQ(title, columns[i].title);
-    EXPECT_EQ(col.cx, S(columns[i].width));
-    EXPECT_EQ(col.fmt & LVCFMT_JUSTIFYMASK, columns[i].format);
+    EXPECT_NE(title[0], L'\0');
+    widths.push_back(col.cx);
   }
+  const auto widthAt = [&](int i) {
+    wchar_t title[64] = {};
+    return ListCtl_Column(list, i, title, 64).cx;
+  };
+  RECT suggested{};
+  GetWindowRect(main_, &suggested);
+  SendMessageW(main_, WM_DPICHANGED, MAKEWPARAM(2 * dpi_, 2 * dpi_), reinterpret_cast<LPARAM>(&suggested));
+  for (int i = 0; i < kColumnCount; ++i) EXPECT_NEAR(widthAt(i), 2 * widths[i], 1) << i;
+  SendMessageW(main_, WM_DPICHANGED, MAKEWPARAM(dpi_, dpi_), reinterpret_cast<LPARAM>(&suggested));
+  for (int i = 0; i < kColumnCount; ++i) EXPECT_EQ(widthAt(i), widths[i]) << i;
 
   // Rows come from the core through the editors, as the user adds them.
   program_->Editors().Open(EditorKind::Delay);
@@ -410,6 +504,78 @@ TEST_F(MainWindowTest, EscapeInTheLogClosesTheWindowAndEndsTheLoopWithZero) {
   EXPECT_EQ(program_->Main().Hwnd(), nullptr);
   EXPECT_FALSE(Core().GetStore().IsConnected());
   EXPECT_EQ(V().Title(), "");
+}
+
+// Every combo box holds the core's entries, in the core's order: what playback and the settings
+// match against is what the user can pick.
+TEST_F(MainWindowTest, CombosHoldTheCoresEntries) {
+  program_->Editors().Open(EditorKind::Mouse);
+  const HWND mouse = program_->Editors().Window(EditorKind::Mouse);
+  ASSERT_NE(mouse, nullptr);
+  const struct {
+    const char* name;
+    HWND combo;
+    std::span<const char* const> entries;
+  } cases[] = {
+      {"组合框2", Item(kRunMode), texts::kRunModes},
+      {"mouse type", GetDlgItem(mouse, kMouseType), texts::kMouseTypes},
+      {"mouse button", GetDlgItem(mouse, kMouseButton), texts::kMouseButtons},
+      {"mouse action", GetDlgItem(mouse, kMouseAction), texts::kMouseActions},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(ComboCtl_Count(c.combo), static_cast<int>(c.entries.size()));
+    for (size_t i = 0; i < c.entries.size(); ++i)
+      EXPECT_EQ(Narrow(ComboCtl_ItemText(c.combo, static_cast<int>(i))), c.entries[i]) << i;
+  }
+}
+
+TEST_F(MainWindowTest, TheCountBoxStartsDisabledWhenTheRunModeRowCannotBeRead) {
+  // The next start finds 代码运行次数 empty: nothing then touches 编辑框5 at start-up.
+  EndProgram();
+  ASSERT_EQ(xs::testing::SqlFile(folder_.StorePath()).Exec("DELETE FROM 代码运行次数"), "");
+  StartProgram();
+  EXPECT_FALSE(IsWindowEnabled(Item(kRunCount)));
+  EXPECT_EQ(V().Selection(Control::RunMode), 0);
+  EXPECT_EQ(V().Text(Control::RunCount), "");
+}
+
+TEST_F(MainWindowTest, AnEditorTheSystemRefusesIsToldAndTheProgramGoesOn) {
+  CapturedReports reports;
+  {
+    RefusedWindowClass refused(kMouseEditorClass);
+    ASSERT_TRUE(refused.registered);
+    MessageBoxAnswer answer;
+    program_->Editors().Open(EditorKind::Mouse);
+    EXPECT_EQ(answer.Wait(), texts::kEditorWindowFailed);
+    EXPECT_EQ(program_->Editors().Window(EditorKind::Mouse), nullptr);
+  }
+  EXPECT_NE(reports.all.find(L"CreateWindowExW of XsMouseEditor failed"), std::wstring::npos) << Narrow(reports.all);
+  // Once the system makes windows again, the editor opens as ever.
+  program_->Editors().Open(EditorKind::Mouse);
+  EXPECT_NE(program_->Editors().Window(EditorKind::Mouse), nullptr);
+  EXPECT_EQ(V().Text(Control::MouseType), texts::kKindClick);
+}
+
+TEST(ProgramTest, AMainWindowTheSystemRefusesIsToldAndEndsWithExitCode1) {
+  TestFolder folder;
+  CapturedReports reports;
+  int exitCode = -1;
+  std::string told;
+  {
+    RefusedWindowClass refused(kMainWindowClass);
+    ASSERT_TRUE(refused.registered);
+    MessageBoxAnswer answer;
+    Program program(folder.StorePath());
+    exitCode = program.Run(SW_SHOWNOACTIVATE);
+    told = answer.Wait();
+  }
+  DropQuit();
+  EXPECT_EQ(exitCode, 1);
+  EXPECT_EQ(told, texts::kMainWindowFailed);
+  EXPECT_NE(reports.all.find(L"CreateWindowExW of the main window failed"), std::wstring::npos)
+      << Narrow(reports.all);
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(Widen(folder.StorePath())))) << "start-up never ran";
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // usual translate-and-dispatch. Used by the main loop and by every nested wait.
 #include "MessagePump.h"
 
+#include <commctrl.h>
+
 #include <cwchar>
 #include <iterator>
 
@@ -17,18 +19,32 @@ bool IsOurTopLevel(HWND root) {
   return n >= static_cast<int>(prefix) && std::wcsncmp(name, kClassPrefix, prefix) == 0;
 }
 
-// A plain Esc in one of our windows closes its top-level window, whichever control has the focus.
-bool IsCloseByEscape(const MSG& msg) {
-  if (msg.message != WM_KEYDOWN || msg.wParam != VK_ESCAPE || msg.hwnd == nullptr) return false;
-  if (IsDown(VK_SHIFT) || IsDown(VK_CONTROL) || IsDown(VK_MENU)) return false;
-  const HWND root = GetAncestor(msg.hwnd, GA_ROOT);
-  return root != nullptr && IsOurTopLevel(root);
-}
-
 // The control of `root` that holds `focus`: a combo box's inner edit counts as the combo box.
 HWND TopControlOf(HWND root, HWND focus) {
   while (focus != nullptr && GetParent(focus) != root) focus = GetParent(focus);
   return focus;
+}
+
+bool IsClass(HWND w, const wchar_t* name) {
+  wchar_t cls[32] = {};
+  GetClassNameW(w, cls, static_cast<int>(std::size(cls)));
+  return _wcsicmp(cls, name) == 0;
+}
+
+// A plain Esc in one of our windows: the top-level window it closes, or nullptr.
+HWND EscapeRoot(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN || msg.wParam != VK_ESCAPE || msg.hwnd == nullptr) return nullptr;
+  if (IsDown(VK_SHIFT) || IsDown(VK_CONTROL) || IsDown(VK_MENU)) return nullptr;
+  const HWND root = GetAncestor(msg.hwnd, GA_ROOT);
+  return root != nullptr && IsOurTopLevel(root) ? root : nullptr;
+}
+
+// The combo box the key goes to (itself or its edit box) when its list is dropped down.
+HWND OpenDropDownOf(HWND root, HWND target) {
+  const HWND control = TopControlOf(root, target);
+  const bool open = control != nullptr && control != root && IsClass(control, WC_COMBOBOXW) &&
+                    SendMessageW(control, CB_GETDROPPEDSTATE, 0, 0) != 0;
+  return open ? control : nullptr;
 }
 
 // Tab and Shift+Tab move the focus through the controls of our windows as in a dialog, without
@@ -42,9 +58,7 @@ bool MoveFocusByTab(const MSG& msg) {
   if (next == nullptr) return false;
   SetFocus(next);
   // An edit box entered by Tab has its text selected, ready to be typed over.
-  wchar_t cls[16] = {};
-  GetClassNameW(next, cls, static_cast<int>(std::size(cls)));
-  if (_wcsicmp(cls, L"Edit") == 0 && (GetWindowLongW(next, GWL_STYLE) & ES_MULTILINE) == 0)
+  if (IsClass(next, L"Edit") && (GetWindowLongW(next, GWL_STYLE) & ES_MULTILINE) == 0)
     SendMessageW(next, EM_SETSEL, 0, -1);
   return true;
 }
@@ -53,9 +67,15 @@ bool MoveFocusByTab(const MSG& msg) {
 
 void DispatchOne(MSG& msg) {
   if (MoveFocusByTab(msg)) return;
-  if (IsCloseByEscape(msg)) {
+  if (const HWND root = EscapeRoot(msg)) {
+    // As in every dialog, Esc on an open drop-down list closes the list (its choice cancelled)
+    // and nothing else. An editable combo box's edit would not close it by itself.
+    if (const HWND combo = OpenDropDownOf(root, msg.hwnd)) {
+      SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
+      return;
+    }
     // Posted, not sent: the close runs after the current handler, like a click on the close box.
-    PostMessageW(GetAncestor(msg.hwnd, GA_ROOT), WM_CLOSE, 0, 0);
+    PostMessageW(root, WM_CLOSE, 0, 0);
     return;
   }
   TranslateMessage(&msg);

@@ -6,7 +6,8 @@
 namespace xs::win {
 
 // Top-level windows of ours have class names starting with this prefix; Esc (without Shift, Ctrl
-// or Alt) pressed in any of them closes that top-level window.
+// or Alt) pressed in any of them closes that top-level window, or only the drop-down list of a
+// combo box when one is open.
 inline constexpr wchar_t kClassPrefix[] = L"Xs";
 
 // Translates and dispatches one message already taken off the queue (Esc rule first).

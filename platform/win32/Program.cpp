@@ -3,6 +3,7 @@
 #include "Program.h"
 
 #include "MessagePump.h"
+#include "app/Texts.h"
 
 namespace xs::win {
 
@@ -11,20 +12,34 @@ Program::Program(std::string storePath)
       editors_(app_, views_),
       main_(app_, views_, editors_) {}
 
-bool Program::Start() {
-  if (!main_.Create()) return false;
+Program::StartResult Program::Start() {
+  if (!main_.Create()) {
+    views_.ShowMessage(texts::kMainWindowFailed, MessageIcon::Error);
+    return StartResult::WindowFailed;
+  }
   loop_.SetMainWindow(main_.Hwnd());
   hotKeys_.SetMainWindow(main_.Hwnd());
   if (!main_.Start()) {
     main_.Destroy();
-    return false;
+    return StartResult::StoreRefused;
   }
-  return true;
+  return StartResult::Ready;
 }
 
 void Program::RunMessageLoop() {
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchOne(msg);
+}
+
+int Program::Run(int cmdShow) {
+  switch (Start()) {
+    case StartResult::Ready: break;
+    case StartResult::StoreRefused: return 0;
+    case StartResult::WindowFailed: return 1;
+  }
+  Show(cmdShow);
+  RunMessageLoop();
+  return 0;
 }
 
 }  // namespace xs::win

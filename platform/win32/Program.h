@@ -21,11 +21,19 @@ class Program {
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
-  // Creates the main window and runs start-up. False: end at once with exit code 0.
-  bool Start();
+  enum class StartResult {
+    Ready,         // the main window stands and start-up ran
+    StoreRefused,  // the store could not be opened: the user has seen why; exit code 0
+    WindowFailed,  // the system refused the main window: the user has been told; exit code 1
+  };
+  // Creates the main window and runs start-up.
+  StartResult Start();
   void Show(int cmdShow) { main_.Show(cmdShow); }
   // Runs until the main window is closed.
   void RunMessageLoop();
+  // The whole life of the program: start, show, the message loop. Returns the exit code: 1 when
+  // the main window could not be made, 0 on every other way out.
+  int Run(int cmdShow);
 
   App& Core() { return app_; }
   Win32Views& Views() { return views_; }

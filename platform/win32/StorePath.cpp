@@ -8,14 +8,15 @@
 
 #include <iterator>
 
+#include "Failures.h"
 #include "Handles.h"
 #include "Utf16.h"
+#include "app/Texts.h"
 
 namespace xs::win {
 namespace {
 
 constexpr wchar_t kFolderName[] = L"xingsuo";
-constexpr wchar_t kFileName[] = L"NBDA.rdb";
 
 std::wstring WithBackslash(std::wstring_view folder) {
   std::wstring out(folder);
@@ -40,11 +41,15 @@ std::wstring TempFolder() {
 std::string StorePathIn(std::wstring_view localAppData, std::wstring_view tempFolder) {
   if (!localAppData.empty()) {
     const std::wstring folder = WithBackslash(localAppData) + kFolderName;
-    // An existing folder is fine; any other failure shows up when the store is opened.
-    CreateDirectoryW(folder.c_str(), nullptr);
-    return Narrow(folder + L'\\' + kFileName);
+    // An existing folder is fine. Any other failure is reported here, and the user sees it when
+    // the store cannot be opened.
+    if (!CreateDirectoryW(folder.c_str(), nullptr)) {
+      const DWORD error = GetLastError();
+      if (error != ERROR_ALREADY_EXISTS) ReportFailure(L"CreateDirectoryW " + folder, error);
+    }
+    return Narrow(folder + L'\\' + Widen(texts::kStoreFileName));
   }
-  return Narrow(WithBackslash(tempFolder) + kFileName);
+  return Narrow(WithBackslash(tempFolder) + Widen(texts::kStoreFileName));
 }
 
 std::string StorePath() { return StorePathIn(KnownLocalAppData(), TempFolder()); }

@@ -2,6 +2,7 @@
 // timer per wait; the repetition timer is a window timer of the main window.
 #include "Win32EventLoop.h"
 
+#include "Failures.h"
 #include "Handles.h"
 #include "MessagePump.h"
 
@@ -110,7 +111,8 @@ void Win32EventLoop::WaitUntil(int64_t deadlineMs, const std::function<bool()>& 
 void Win32EventLoop::ArmRepeatTimer(int32_t periodMs) {
   if (main_ == nullptr) return;
   KillTimer(main_, kRepeatTimerId);
-  if (periodMs > 0) SetTimer(main_, kRepeatTimerId, static_cast<UINT>(periodMs), nullptr);
+  if (periodMs > 0 && !SetTimer(main_, kRepeatTimerId, static_cast<UINT>(periodMs), nullptr))
+    ReportFailure(L"SetTimer of the repetition timer");
 }
 
 }  // namespace xs::win

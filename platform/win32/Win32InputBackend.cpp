@@ -71,7 +71,7 @@ size_t Win32InputBackend::SendMouse(std::span<const MouseEvent> events) {
     in.mi.dwFlags = ButtonFlag(e.button, e.down);  // no move: the click lands where the cursor is
     inputs.push_back(in);
   }
-  return SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+  return send(inputs);
 }
 
 size_t Win32InputBackend::SendKeys(std::span<const KeyEvent> events) {
@@ -79,7 +79,7 @@ size_t Win32InputBackend::SendKeys(std::span<const KeyEvent> events) {
   std::vector<INPUT> inputs;
   inputs.reserve(events.size());
   for (const KeyEvent& e : events) inputs.push_back(KeyInput(e.virtualKey, e.down));
-  return SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+  return send(inputs);
 }
 
 size_t Win32InputBackend::SendWheel(int32_t delta) {
@@ -87,7 +87,7 @@ size_t Win32InputBackend::SendWheel(int32_t delta) {
   in.type = INPUT_MOUSE;
   in.mi.dwFlags = MOUSEEVENTF_WHEEL;
   in.mi.mouseData = static_cast<DWORD>(delta);  // signed in an unsigned field, as documented
-  return SendInput(1, &in, sizeof(INPUT));
+  return send(std::span<INPUT>(&in, 1));
 }
 
 size_t Win32InputBackend::SendText(std::u32string_view text) {
@@ -118,7 +118,7 @@ size_t Win32InputBackend::SendText(std::u32string_view text) {
     charEnds.push_back(inputs.size());
   }
   if (inputs.empty()) return 0;
-  const UINT sent = SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+  const UINT sent = send(inputs);
   size_t chars = 0;
   while (chars < charEnds.size() && charEnds[chars] <= sent) ++chars;
   return chars;

@@ -3,6 +3,7 @@
 // input cannot come between its events.
 #include <windows.h>
 
+#include <functional>
 #include <span>
 
 #include "ports/InputBackend.h"
@@ -11,6 +12,13 @@ namespace xs::win {
 
 class Win32InputBackend final : public xs::InputBackend {
  public:
+  // The system call that inserts the events of a batch and answers how many it took; a test puts
+  // its own here to see what the adapter makes of a refusal.
+  using SendFunction = std::function<UINT(std::span<INPUT> inputs)>;
+  SendFunction send = [](std::span<INPUT> inputs) {
+    return SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+  };
+
   bool SetCursorPos(int32_t x, int32_t y) override;
   ScreenPoint CursorPos() override;
   size_t SendMouse(std::span<const MouseEvent> events) override;

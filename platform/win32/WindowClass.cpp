@@ -1,5 +1,9 @@
 #include "WindowClass.h"
 
+#include <string>
+
+#include "Failures.h"
+
 namespace xs::win {
 
 bool RegisterTopLevelClass(const wchar_t* name, WNDPROC proc) {
@@ -13,7 +17,10 @@ bool RegisterTopLevelClass(const wchar_t* name, WNDPROC proc) {
   wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   wc.lpszClassName = name;
-  return RegisterClassExW(&wc) != 0;
+  if (RegisterClassExW(&wc) != 0) return true;
+  const DWORD error = GetLastError();
+  ReportFailure(L"RegisterClassExW " + std::wstring(name), error);
+  return false;
 }
 
 }  // namespace xs::win

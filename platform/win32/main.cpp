@@ -1,5 +1,6 @@
-// Process entry of xingsuo.exe: common controls, the program, its message loop. The exit code is 0
-// on every way out, a failed start included.
+// Process entry of xingsuo.exe: common controls, the program, its message loop. The exit code is 1
+// when the main window could not be made, 0 on every other way out (a store that cannot be opened
+// included).
 #include <windows.h>
 #include <commctrl.h>
 
@@ -13,8 +14,5 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int cmdShow) {
   InitCommonControlsEx(&icc);
 
   xs::win::Program program(xs::win::StorePath());
-  if (!program.Start()) return 0;
-  program.Show(cmdShow);
-  program.RunMessageLoop();
-  return 0;
+  return program.Run(cmdShow);
 }

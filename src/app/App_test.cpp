@@ -5,13 +5,42 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "AppFixture.h"
+#include "operations/Texts.h"
 
 namespace xs {
 namespace {
 
 using ::xs::testing::AppFixture;
+
+// Every pick the mouse editor offers plays as itself: the row keeps the entry's text, and the pass
+// reads it back as the button and the action at the same place in the entry lists.
+TEST(MouseEntries, EveryButtonAndActionTheEditorOffersPlaysAsItself) {
+  AppFixture f;
+  ASSERT_TRUE(f.Start());
+  f.app->Mouse().OnOpened();
+  const std::string buttons[] = {"L", "R", "M"};  // as RecordingInput names them, in entry order
+  std::vector<std::string> expected;
+  for (size_t b = 0; b < std::size(texts::kMouseButtons); ++b) {
+    const std::string down = " " + buttons[b] + "+", up = " " + buttons[b] + "-";
+    const std::string events[] = {down + up, down + up + down + up, down, up};  // in action order
+    ASSERT_EQ(std::size(events), std::size(texts::kMouseActions));
+    for (size_t a = 0; a < std::size(texts::kMouseActions); ++a) {
+      f.views.SetSelection(Control::MouseButton, static_cast<int>(b));
+      f.views.SetSelection(Control::MouseAction, static_cast<int>(a));
+      f.app->Mouse().OnAdd();
+      expected.push_back("mouse" + events[a]);
+    }
+  }
+  ASSERT_EQ(f.app->List().RowCount(), static_cast<int>(expected.size()));
+  f.views.SetSelection(Control::RunMode, 1);
+  f.views.SetText(Control::RunCount, "1");
+  f.app->Runs().Start();
+  EXPECT_EQ(f.input.calls, expected);
+}
 
 TEST(Startup, FirstStartMakesTheStoreAndLogsThreeLines) {
   AppFixture f;

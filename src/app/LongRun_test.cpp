@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 
+#include "AppFixture.h"
 #include "FakeEventLoop.h"
 #include "FakeSystem.h"
 #include "FakeViews.h"
@@ -115,8 +116,7 @@ int64_t MemoryKb() {
 // The playback part of the App, wired as the App wires it.
 struct WeekRig {
   WeekRig() {
-    views.SetItems(Control::RunMode, {"无限循环", "自定义"});
-    views.SetSelection(Control::RunMode, 0);
+    testing::FillRunModes(views);
     views.title = texts::kTitle;
     loop.SetTickHandler([this] { runs.OnTimerTick(); });
     runs.RegisterHotKeys(hotKeys);

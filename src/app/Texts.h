@@ -2,7 +2,11 @@
 // Texts of the application shell, shown exactly as they stand.
 namespace xs::texts {
 
-inline constexpr char kTitle[] = "星梭2.5.2";
+// The version is the CMake project's, handed to every build of the core.
+#ifndef XS_VERSION
+#error "XS_VERSION (the project version) must be defined by the build"
+#endif
+inline constexpr char kTitle[] = "星梭" XS_VERSION;
 inline constexpr char kRunDatePrefix[] = "运行日期： ";
 inline constexpr char kInitialising[] = "系统提示：软件正在初始化...\r\n";
 inline constexpr char kInitialised[] = "系统提示：软件初始化成功...\r\n";
@@ -10,6 +14,10 @@ inline constexpr char kStoreMissing[] = "数据库丢失，请用户重新下载
 inline constexpr char kHotKeyF3Taken[] = "系统提示：热键F3已被其他程序占用，请用按钮启动....\r\n";
 inline constexpr char kHotKeyF4Taken[] = "系统提示：热键F4已被其他程序占用，请用按钮取消....\r\n";
 inline constexpr char kStoreFileName[] = "NBDA.rdb";
+// The system refused to make a window: the main one at start-up (the program then ends), or an
+// editor when its button was pressed.
+inline constexpr char kMainWindowFailed[] = "系统提示：主窗口创建失败，软件无法启动";
+inline constexpr char kEditorWindowFailed[] = "系统提示：窗口创建失败，请稍后再试";
 
 // The about box: four blocks separated by a blank line. Contact, initials and site are the
 // project's own neutral values.

@@ -140,7 +140,7 @@ TEST_P(MacroFileSettingsTable, SettingsComeBackAsWritten) {
 INSTANTIATE_TEST_SUITE_P(Cases, MacroFileSettingsTable, ::testing::ValuesIn(kSettingsCases), CaseName<SettingsCase>);
 
 TEST(MacroFileRoundTrip, NamesUpToFiftyCharactersOfAnyScript) {
-  for (const std::string name : {std::string("a"), Fifty("宏"), Fifty("x"), std::string("😀 emoji, \"quotes\" \\ and /")}) {
+  for (const std::string& name : {std::string("a"), Fifty("宏"), Fifty("x"), std::string("😀 emoji, \"quotes\" \\ and /")}) {
     MacroDocument macro;
     macro.name = name;
     ExpectSameMacro(RoundTrip(macro), macro);

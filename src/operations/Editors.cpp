@@ -8,8 +8,9 @@ namespace xs {
 
 namespace {
 
-constexpr int kTypeClick = 0;  // entries of the mouse editor's type box
+constexpr int kTypeClick = 0;  // places in texts::kMouseTypes, the mouse editor's type box
 constexpr int kTypeMove = 1;
+static_assert(texts::kMouseTypes[kTypeClick] == texts::kKindClick && texts::kMouseTypes[kTypeMove] == texts::kKindMove);
 
 // A filled box that must hold a number: false (with the box's message shown) when it does not.
 // ParseInt32 is the same check the store applies, so what passes here is what the store accepts.

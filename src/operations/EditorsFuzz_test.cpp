@@ -4,12 +4,12 @@
 // row, now and after a restart. Real store file (in memory-backed /dev/shm when there is one, so
 // the full syncs cost little); built with sanitizers in the test command too.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -47,20 +47,16 @@ class EditorsFuzz : public OperationsRig {
   void SetUp() override {
     path = fast.Path("NBDA.rdb");
     OperationsRig::SetUp();
+    raw.emplace(path);
+    ASSERT_TRUE(raw->IsOpen());
   }
 
-  int64_t StoredCount() {
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(store.RawHandle(), "SELECT count(*) FROM 数据存放", -1, &s, nullptr);
-    const int64_t n = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
-    sqlite3_finalize(s);
-    return n;
-  }
-  // Rows the connection has inserted, updated or deleted so far: any write at all moves it.
-  int64_t Writes() { return sqlite3_total_changes64(store.RawHandle()); }
+  int64_t StoredCount() { return raw->Int("SELECT count(*) FROM 数据存放"); }
+  // Moves whenever the store commits a write to the file, whatever it wrote.
+  int64_t Writes() { return raw->DataVersion(); }
   Record Last() {
     sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(store.RawHandle(),
+    sqlite3_prepare_v2(raw->Handle(),
                        "SELECT 坐标X, 坐标Y, 参数一, 参数二, 参数三, 延迟, typeof(坐标X), typeof(坐标Y), typeof(延迟) "
                        "FROM 数据存放 ORDER BY ID DESC LIMIT 1",
                        -1, &s, nullptr);
@@ -103,7 +99,7 @@ class EditorsFuzz : public OperationsRig {
   // An accepted press: no message, one record, one row, one success line.
   void ExpectAccepted(const Before& b, const char* line, const std::string& what) {
     ASSERT_EQ(views.messages.size(), b.messages) << what << ": " << views.messages.back().text;
-    ASSERT_EQ(Writes(), b.writes + 1) << what;
+    ASSERT_NE(Writes(), b.writes) << what;
     ASSERT_EQ(list.RowCount(), b.rows + 1) << what;
     ASSERT_EQ(views.logWrites, b.logWrites + 1) << what;
     ASSERT_TRUE(views.log.ends_with(line)) << what;
@@ -116,6 +112,7 @@ class EditorsFuzz : public OperationsRig {
   }
 
   FastDir fast;
+  std::optional<SqlFile> raw;  // the same file through a connection of the test's own
   std::mt19937 rng{20170228};
 };
 

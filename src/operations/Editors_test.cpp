@@ -161,11 +161,7 @@ TEST_F(KeyEditorTest, AddEmptiesTheThreeBoxesAndLeavesTheConverter) {
   EXPECT_EQ(stored[0].param1, "17");
   EXPECT_EQ(stored[0].param2, "86");
   EXPECT_EQ(stored[0].param3, "");
-  sqlite3_stmt* s = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(store.RawHandle(), "SELECT typeof(参数三) FROM 数据存放", -1, &s, nullptr), SQLITE_OK);
-  ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
-  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "text");
-  sqlite3_finalize(s);
+  EXPECT_EQ(testing::SqlFile(path).Text("SELECT typeof(参数三) FROM 数据存放"), "text");
 }
 
 using DelayEditorTest = OperationsRig;
@@ -392,7 +388,9 @@ TEST_P(EditorStoreRefusal, NothingIsAddedAndTheUserIsTold) {
     EXPECT_EQ(views.Text(Control::MouseType), "鼠标移动");
     EXPECT_EQ(views.Text(Control::MouseX), c.input[0]);
   }
-  if (c.editor == Editor::Keys) EXPECT_EQ(views.Text(Control::Key1), c.input[0]);
+  if (c.editor == Editor::Keys) {
+    EXPECT_EQ(views.Text(Control::Key1), c.input[0]);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, EditorStoreRefusal,

@@ -13,6 +13,7 @@ namespace {
 
 using Cells = std::vector<std::string>;
 using Ids = std::vector<int64_t>;
+using testing::SqlFile;
 
 const char kDeletedLine[] = "系统系统：删除操作成功....";
 const char kClearedLine[] = "系统提示：清空成功...";
@@ -226,31 +227,40 @@ TEST_F(OperationListTest, ClearEmptiesStoreAndListAndLogs) {
   EXPECT_TRUE(views.messages.empty());
 }
 
-TEST_F(OperationListTest, RefusedClearIsReportedAndKeepsTheRows) {
+// Two ways a clear is refused: the store refuses the delete, or another program (a browser of the
+// file, a backup) keeps the file locked, and the store's write gives up after its busy time.
+enum class ClearRefusal { StoreRefuses, FileHeldByAnotherProgram };
+
+class OperationListRefusedClear : public OperationListTest, public ::testing::WithParamInterface<ClearRefusal> {};
+
+TEST_P(OperationListRefusedClear, IsReportedAndKeepsTheRows) {
   AddThree();
-  RefuseDeletes();
-  const int changes = views.listChanges;
-  list.ClearAll();
-  ASSERT_EQ(views.messages.size(), 1u);
-  EXPECT_EQ(views.messages[0].text, "清空操作失败，已保存的操作未删除，列表未改变");
-  EXPECT_EQ(views.messages[0].icon, MessageIcon::Error);
-  EXPECT_TRUE(views.log.empty()) << views.log;
-  EXPECT_EQ(views.listChanges, changes);
-  EXPECT_EQ(list.RowCount(), 3);
+  {
+    SqlFile other(path);
+    if (GetParam() == ClearRefusal::StoreRefuses) RefuseDeletes();
+    if (GetParam() == ClearRefusal::FileHeldByAnotherProgram) {
+      ASSERT_EQ(other.Exec("BEGIN EXCLUSIVE"), "");
+    }
+    const int changes = views.listChanges;
+    list.ClearAll();
+    ASSERT_EQ(views.messages.size(), 1u);
+    EXPECT_EQ(views.messages[0].text, "清空操作失败，已保存的操作未删除，列表未改变");
+    EXPECT_EQ(views.messages[0].icon, MessageIcon::Error);
+    EXPECT_TRUE(views.log.empty()) << views.log;
+    EXPECT_EQ(views.listChanges, changes);
+    EXPECT_EQ(list.RowCount(), 3);
+  }
   EXPECT_EQ(StoredIds(), (Ids{1, 2, 3}));
   // What the list shows is what a new start shows.
   Restart();
   EXPECT_EQ(list.RowCount(), 3);
 }
 
-TEST_F(OperationListTest, ClearOfAReadOnlyStoreIsRefused) {
-  AddThree();
-  Sql("PRAGMA query_only = ON");
-  list.ClearAll();
-  ASSERT_EQ(views.messages.size(), 1u);
-  EXPECT_EQ(views.messages[0].icon, MessageIcon::Error);
-  EXPECT_EQ(list.RowCount(), 3);
-}
+INSTANTIATE_TEST_SUITE_P(Ways, OperationListRefusedClear,
+                         ::testing::Values(ClearRefusal::StoreRefuses, ClearRefusal::FileHeldByAnotherProgram),
+                         [](const auto& info) {
+                           return info.param == ClearRefusal::StoreRefuses ? "StoreRefuses" : "FileHeldByAnotherProgram";
+                         });
 
 // ---- Start-up through the whole app ----
 

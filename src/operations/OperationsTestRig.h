@@ -2,7 +2,6 @@
 // For the tests of this folder: the list and the three editors on a real store file in a fresh
 // folder, with in-memory views. Restart() reopens the file as a new start of the program would.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "FakeSystem.h"
 #include "FakeViews.h"
 #include "RecordingInput.h"
+#include "SqlFile.h"
 #include "operations/Editors.h"
 #include "operations/OperationList.h"
 #include "store/Store.h"
@@ -36,12 +36,7 @@ class OperationsRig : public ::testing::Test {
   }
 
   // Raw SQL below the typed calls: seeding rows, planting a fault.
-  void Sql(const std::string& sql) {
-    char* error = nullptr;
-    const int rc = sqlite3_exec(store.RawHandle(), sql.c_str(), nullptr, nullptr, &error);
-    ASSERT_EQ(rc, SQLITE_OK) << sql << ": " << (error ? error : "");
-    sqlite3_free(error);
-  }
+  void Sql(const std::string& sql) { ASSERT_EQ(SqlFile(path).Exec(sql), "") << sql; }
   void RefuseInserts() { Sql("CREATE TRIGGER no_insert BEFORE INSERT ON 数据存放 BEGIN SELECT RAISE(ABORT, 'refused'); END"); }
   void RefuseDeletes() { Sql("CREATE TRIGGER no_delete BEFORE DELETE ON 数据存放 BEGIN SELECT RAISE(ABORT, 'refused'); END"); }
 

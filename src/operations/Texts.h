@@ -15,7 +15,15 @@ inline constexpr char kActionDoubleClick[] = "双击";
 inline constexpr char kActionDown[] = "按下";
 inline constexpr char kActionUp[] = "放开";
 
+// The entries of the mouse editor's boxes, in order. The windows are filled from these and
+// playback matches a row's cells against them: a button's code is its place here plus 1, and so
+// is an action's.
+inline constexpr const char* kMouseTypes[] = {kKindClick, kKindMove};
+inline constexpr const char* kMouseButtons[] = {kButtonLeft, kButtonRight, kButtonMiddle};
+inline constexpr const char* kMouseActions[] = {kActionClick, kActionDoubleClick, kActionDown, kActionUp};
+
 inline constexpr char kCleared[] = "系统提示：清空成功...\r\n";
+// "系统系统" (not "系统提示") is kept as given, on purpose: do not correct it.
 inline constexpr char kDeleted[] = "系统系统：删除操作成功....\r\n";
 inline constexpr char kAddedClick[] = "系统提示：成功添加鼠标按键操作....\r\n";
 inline constexpr char kAddedMove[] = "系统提示：成功添加鼠标方位操作....\r\n";

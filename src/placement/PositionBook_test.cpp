@@ -1,12 +1,12 @@
 #include "placement/PositionBook.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <string>
 
 #include "FakeSystem.h"
 #include "FakeViews.h"
+#include "SqlFile.h"
 #include "placement/Texts.h"
 
 namespace xs {
@@ -24,7 +24,6 @@ constexpr WindowHandle kGameWindow = 100;
 class PositionBookTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string path = dir.Path("NBDA.rdb");
     ASSERT_EQ(Store::CreateIfMissing(path), CreateResult::Created);
     ASSERT_TRUE(store.Connect(path));
     system.processes = std::vector<ProcessEntry>{{10, "game.exe"}, {11, "QQ.exe"}};
@@ -52,6 +51,7 @@ class PositionBookTest : public ::testing::Test {
   }
 
   TempDir dir;
+  std::string path = dir.Path("NBDA.rdb");
   Store store;
   FakeWindowSystem system;
   FakeViews views;
@@ -60,16 +60,30 @@ class PositionBookTest : public ::testing::Test {
 };
 
 TEST_F(PositionBookTest, SaveThenReadBringsTheValuesBack) {
-  Type("50", "100");
-  book.SavePosition();
-  ExpectOneMessage(texts::kPositionSaved, MessageIcon::None);
-  EXPECT_EQ(X(), "");
-  EXPECT_EQ(Y(), "");
+  const struct {
+    const char* name;
+    const char* process;
+    const char* x;
+    const char* y;
+  } cases[] = {
+      {"plain", "game.exe", "50", "100"},
+      {"a name and a value with an apostrophe", "it's.exe", "5'0", "100"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    views.SetItems(Control::ProcessCombo, {c.process});
+    views.SetSelection(Control::ProcessCombo, 0);
+    Type(c.x, c.y);
+    book.SavePosition();
+    ExpectOneMessage(texts::kPositionSaved, MessageIcon::None);
+    EXPECT_EQ(X(), "");
+    EXPECT_EQ(Y(), "");
 
-  book.LoadPosition();
-  EXPECT_EQ(X(), "50");
-  EXPECT_EQ(Y(), "100");
-  EXPECT_TRUE(views.messages.empty());
+    book.LoadPosition();
+    EXPECT_EQ(X(), c.x);
+    EXPECT_EQ(Y(), c.y);
+    EXPECT_TRUE(views.messages.empty());
+  }
 }
 
 TEST_F(PositionBookTest, TheBoxesAreEmptiedOnlyAfterTheSuccessMessageIsClosed) {
@@ -122,18 +136,6 @@ TEST_F(PositionBookTest, ReadingMatchesTheNameWithoutRegardToCase) {
   EXPECT_TRUE(views.messages.empty());
 }
 
-TEST_F(PositionBookTest, ANameWithAnApostropheIsSavedAndFoundLikeAnyOther) {
-  views.SetItems(Control::ProcessCombo, {"it's.exe"});
-  views.SetSelection(Control::ProcessCombo, 0);
-  Type("5'0", "100");
-  book.SavePosition();
-  ExpectOneMessage(texts::kPositionSaved, MessageIcon::None);
-  book.LoadPosition();
-  EXPECT_EQ(X(), "5'0");
-  EXPECT_EQ(Y(), "100");
-  EXPECT_TRUE(views.messages.empty());
-}
-
 TEST_F(PositionBookTest, ClearEmptiesTheBoxesAndLeavesTheStoredRows) {
   Type("50", "100");
   book.SavePosition();
@@ -172,10 +174,9 @@ class PositionBookSaveTable : public PositionBookTest, public ::testing::WithPar
 TEST_P(PositionBookSaveTable, AFailedSaveReportsAndKeepsTheBoxes) {
   const auto& c = GetParam();
   if (c.refuseInserts) {
-    ASSERT_EQ(sqlite3_exec(store.RawHandle(),
-                           "CREATE TRIGGER refuse BEFORE INSERT ON 进程位置 BEGIN SELECT RAISE(ABORT, 'x'); END;",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(testing::SqlFile(path).Exec(
+                  "CREATE TRIGGER refuse BEFORE INSERT ON 进程位置 BEGIN SELECT RAISE(ABORT, 'x'); END;"),
+              "");
   }
   views.SetItems(Control::ProcessCombo, {c.process});
   views.SetSelection(Control::ProcessCombo, 0);

@@ -81,10 +81,11 @@ void WindowLocator::RefreshProcessList() {
 
 void WindowLocator::ShowWindowPosition() {
   const WindowHandle w = FindWindowOfProcessName(ChosenProcessName());
-  windowRect_ = ReadWindowRect(w);
+  // Nothing else reads the rectangle: the labels are all that is kept of it.
+  const WindowRect r = ReadWindowRect(w);
   // X is the top edge and Y the left edge: saved positions and the reset use the same pairing.
-  views_.SetText(Control::ShownX, IntToText(windowRect_.top));
-  views_.SetText(Control::ShownY, IntToText(windowRect_.left));
+  views_.SetText(Control::ShownX, IntToText(r.top));
+  views_.SetText(Control::ShownY, IntToText(r.left));
 }
 
 }  // namespace xs

@@ -30,12 +30,9 @@ class WindowLocator {
   void RefreshProcessList();   // "刷新进程表"
   void ShowWindowPosition();   // "刷新进程坐标": top edge beside 坐标X, left edge beside 坐标Y
 
-  const WindowRect& LastRect() const { return windowRect_; }
-
  private:
   WindowSystem& system_;
   Views& views_;
-  WindowRect windowRect_;  // the process-wide windowRect
 };
 
 }  // namespace xs

@@ -178,10 +178,6 @@ TEST_P(WindowLocatorShownTable, ShowWindowPositionPutsTheTopEdgeBesideXAndTheLef
   locator.ShowWindowPosition();
   EXPECT_EQ(views.Text(Control::ShownX), c.shownX);
   EXPECT_EQ(views.Text(Control::ShownY), c.shownY);
-  EXPECT_EQ(locator.LastRect().left, c.rect.left);
-  EXPECT_EQ(locator.LastRect().top, c.rect.top);
-  EXPECT_EQ(locator.LastRect().width, c.rect.right - c.rect.left);
-  EXPECT_EQ(locator.LastRect().height, c.rect.bottom - c.rect.top);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WindowLocatorShownTable, ::testing::ValuesIn(kShownCases), [](const auto& info) {

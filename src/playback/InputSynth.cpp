@@ -1,5 +1,6 @@
 #include "playback/InputSynth.h"
 
+#include <algorithm>
 #include <array>
 
 namespace xs {
@@ -17,51 +18,55 @@ MouseButtonCode ButtonOf(int32_t code) {
 
 InputSynth::InputSynth(InputBackend& input, EventLoop& loop) : input_(input), loop_(loop) {}
 
-void InputSynth::MoveCursorTo(int32_t x, int32_t y) { input_.SetCursorPos(x, y); }
+bool InputSynth::MoveCursorTo(int32_t x, int32_t y) { return input_.SetCursorPos(x, y); }
 
-void InputSynth::SendMouseButton(int32_t button, int32_t action) {
+bool InputSynth::SendMouseButton(int32_t button, int32_t action) {
   const MouseButtonCode b = ButtonOf(button);
   const MouseEvent down{b, true};
   const MouseEvent up{b, false};
-  bool& held = held_[static_cast<int>(b)];
+  std::array<MouseEvent, 4> events{};
+  size_t n = 0;
   switch (static_cast<ButtonAction>(action)) {
-    case ButtonAction::DoubleClick: {
-      const std::array<MouseEvent, 4> events{down, up, down, up};
-      input_.SendMouse(events);
-      held = false;
-      return;
-    }
-    case ButtonAction::Down: {
-      const std::array<MouseEvent, 1> events{down};
-      input_.SendMouse(events);
-      held = true;
-      return;
-    }
-    case ButtonAction::Up: {
-      const std::array<MouseEvent, 1> events{up};
-      input_.SendMouse(events);
-      held = false;
-      return;
-    }
-    default: {
-      const std::array<MouseEvent, 2> events{down, up};
-      input_.SendMouse(events);
-      held = false;
-      return;
-    }
+    case ButtonAction::DoubleClick: events = {down, up, down, up}; n = 4; break;
+    case ButtonAction::Down: events[0] = down; n = 1; break;
+    case ButtonAction::Up: events[0] = up; n = 1; break;
+    default: events = {down, up}; n = 2; break;
   }
+  const size_t taken = input_.SendMouse(std::span<const MouseEvent>(events.data(), n));
+  bool& held = held_[static_cast<int>(b)];
+  // What the system took decides what is held: a refused "放开" leaves the button down.
+  for (size_t i = 0; i < taken && i < n; ++i) held = events[i].down;
+  if (taken >= n) return true;
+  // Cut short: a press the system took, without the release that followed it, is let go.
+  if (taken > 0 && events[taken - 1].down && static_cast<ButtonAction>(action) != ButtonAction::Down) {
+    const MouseEvent release[] = {up};
+    if (input_.SendMouse(release) == 1) held = false;
+  }
+  return false;
 }
 
-void InputSynth::PressKeys(int32_t k1, int32_t k2, int32_t k3) {
+bool InputSynth::PressKeys(int32_t k1, int32_t k2, int32_t k3) {
   const std::array<uint8_t, 3> keys{static_cast<uint8_t>(k1 & 0xFF), static_cast<uint8_t>(k2 & 0xFF),
                                     static_cast<uint8_t>(k3 & 0xFF)};
+  std::array<uint8_t, 3> chord{};
+  size_t count = 0;
+  for (size_t i = 0; i < keys.size(); ++i)
+    if (i == 0 || keys[i] != 0) chord[count++] = keys[i];
   std::array<KeyEvent, 6> events{};
-  size_t n = 0;
-  for (const bool down : {true, false}) {
-    for (size_t i = 0; i < keys.size(); ++i)
-      if (i == 0 || keys[i] != 0) events[n++] = KeyEvent{keys[i], down};
+  for (size_t i = 0; i < count; ++i) {
+    events[i] = KeyEvent{chord[i], true};
+    events[count + i] = KeyEvent{chord[i], false};
   }
-  input_.SendKeys(std::span<const KeyEvent>(events.data(), n));
+  const size_t n = 2 * count;
+  const size_t taken = input_.SendKeys(std::span<const KeyEvent>(events.data(), n));
+  if (taken >= n) return true;
+  // Cut short: the first `pressed` keys went down and the first `released` of them up again.
+  const size_t pressed = std::min(taken, count);
+  const size_t released = taken > count ? taken - count : 0;
+  if (pressed > released) {
+    input_.SendKeys(std::span<const KeyEvent>(events.data() + count + released, pressed - released));
+  }
+  return false;
 }
 
 bool InputSynth::Pause(int32_t ms, const std::function<bool()>& interrupted) {
@@ -77,15 +82,11 @@ void InputSynth::PumpMessages() { loop_.PumpPending(); }
 void InputSynth::ReleaseHeldButtons() {
   std::array<MouseEvent, 3> events{};
   size_t n = 0;
-  for (const auto b : {MouseButtonCode::Left, MouseButtonCode::Right, MouseButtonCode::Middle}) {
-    bool& held = held_[static_cast<int>(b)];
-    if (!held) continue;
-    events[n++] = MouseEvent{b, false};
-    held = false;
-  }
-  if (n > 0) input_.SendMouse(std::span<const MouseEvent>(events.data(), n));
+  for (const auto b : {MouseButtonCode::Left, MouseButtonCode::Right, MouseButtonCode::Middle})
+    if (held_[static_cast<int>(b)]) events[n++] = MouseEvent{b, false};
+  if (n == 0) return;
+  const size_t taken = input_.SendMouse(std::span<const MouseEvent>(events.data(), n));
+  for (size_t i = 0; i < taken && i < n; ++i) held_[static_cast<int>(events[i].button)] = false;
 }
-
-bool InputSynth::AnyButtonHeld() const { return held_[1] || held_[2] || held_[3]; }
 
 }  // namespace xs

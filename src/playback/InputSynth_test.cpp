@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -43,7 +44,7 @@ TEST(InputSynthMouse, EachButtonAndActionGivesItsEventsInOneBatch) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SynthRig rig;
-    rig.synth.SendMouseButton(c.button, c.action);
+    EXPECT_TRUE(rig.synth.SendMouseButton(c.button, c.action));
     EXPECT_EQ(rig.input.calls, c.expected);
     EXPECT_EQ(rig.loop.waits + rig.loop.pumps, 0) << "no wait inside a button action";
   }
@@ -51,15 +52,15 @@ TEST(InputSynthMouse, EachButtonAndActionGivesItsEventsInOneBatch) {
 
 TEST(InputSynthMouse, ADownStaysHeldUntilItsUpAndIsTracked) {
   SynthRig rig;
-  rig.synth.SendMouseButton(3, 3);
+  EXPECT_TRUE(rig.synth.SendMouseButton(3, 3));
   EXPECT_EQ(rig.input.heldButtons, (std::set<int>{3}));
-  EXPECT_TRUE(rig.synth.AnyButtonHeld());
-  rig.synth.SendMouseButton(1, 1);  // another button's click leaves it held
-  EXPECT_TRUE(rig.synth.AnyButtonHeld());
-  rig.synth.SendMouseButton(3, 4);
-  EXPECT_FALSE(rig.synth.AnyButtonHeld());
+  EXPECT_TRUE(rig.synth.SendMouseButton(1, 1));  // another button's click leaves it held
+  EXPECT_EQ(rig.input.heldButtons, (std::set<int>{3}));
+  EXPECT_TRUE(rig.synth.SendMouseButton(3, 4));
   EXPECT_EQ(rig.input.calls, (Calls{"mouse M+", "mouse L+ L-", "mouse M-"}));
   EXPECT_TRUE(rig.input.heldButtons.empty());
+  rig.synth.ReleaseHeldButtons();
+  EXPECT_EQ(rig.input.calls.size(), 3u) << "the up was tracked: nothing left to release";
 }
 
 TEST(InputSynthMouse, AClickOrDoubleClickOfAHeldButtonEndsReleased) {
@@ -68,7 +69,7 @@ TEST(InputSynthMouse, AClickOrDoubleClickOfAHeldButtonEndsReleased) {
     SynthRig rig;
     rig.synth.SendMouseButton(2, 3);
     rig.synth.SendMouseButton(2, action);
-    EXPECT_FALSE(rig.synth.AnyButtonHeld());
+    EXPECT_TRUE(rig.input.heldButtons.empty());
     rig.synth.ReleaseHeldButtons();
     EXPECT_EQ(rig.input.calls.size(), 2u) << "nothing left to release";
   }
@@ -85,9 +86,101 @@ TEST(InputSynthMouse, ReleaseHeldButtonsLetsGoOfEveryHeldButtonInOneBatch) {
   rig.synth.ReleaseHeldButtons();
   EXPECT_EQ(rig.input.calls.back(), "mouse L- M-");
   EXPECT_TRUE(rig.input.heldButtons.empty());
-  EXPECT_FALSE(rig.synth.AnyButtonHeld());
   rig.synth.ReleaseHeldButtons();
   EXPECT_EQ(rig.input.calls.size(), 5u) << "a second release sends nothing";
+}
+
+// ---- Input the system refuses ----------------------------------------------------------------
+// RecordingInput's acceptLimit cuts every batch after that many events, the releases included.
+
+struct RefusedMouseCase {
+  const char* name;
+  int32_t button, action;
+  size_t taken;
+  Calls expected;
+};
+
+TEST(InputSynthMouseRefused, ACutBatchSaysSoAndLetsGoOfThePressItTook) {
+  const RefusedMouseCase cases[] = {
+      {"click, nothing taken", 1, 1, 0, {"mouse L+ L- (took 0)"}},
+      {"click, only the press taken", 1, 1, 1, {"mouse L+ L- (took 1)", "mouse L-"}},
+      {"double click, the first click taken", 2, 2, 2, {"mouse R+ R- R+ R- (took 2)"}},
+      {"double click, cut after the second press", 2, 2, 3, {"mouse R+ R- R+ R- (took 3)", "mouse R-"}},
+      {"double click, only the first press taken", 3, 2, 1, {"mouse M+ M- M+ M- (took 1)", "mouse M-"}},
+      {"down refused", 3, 3, 0, {"mouse M+ (took 0)"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SynthRig rig;
+    rig.input.acceptLimit = c.taken;
+    EXPECT_FALSE(rig.synth.SendMouseButton(c.button, c.action));
+    EXPECT_EQ(rig.input.calls, c.expected);
+    EXPECT_TRUE(rig.input.heldButtons.empty());
+    rig.input.acceptLimit = SIZE_MAX;
+    rig.synth.ReleaseHeldButtons();
+    EXPECT_EQ(rig.input.calls, c.expected) << "nothing is left for a stop to release";
+  }
+}
+
+TEST(InputSynthMouseRefused, ARefusedUpLeavesTheButtonForTheStopToRelease) {
+  SynthRig rig;
+  EXPECT_TRUE(rig.synth.SendMouseButton(1, 3));
+  rig.input.acceptLimit = 0;
+  EXPECT_FALSE(rig.synth.SendMouseButton(1, 4));
+  EXPECT_EQ(rig.input.heldButtons, (std::set<int>{1}));
+  rig.input.acceptLimit = SIZE_MAX;
+  rig.synth.ReleaseHeldButtons();
+  EXPECT_EQ(rig.input.calls.back(), "mouse L-");
+  EXPECT_TRUE(rig.input.heldButtons.empty());
+}
+
+TEST(InputSynthMouseRefused, AReleaseTheSystemRefusesIsTriedAgain) {
+  SynthRig rig;
+  rig.synth.SendMouseButton(1, 3);
+  rig.synth.SendMouseButton(3, 3);
+  rig.input.acceptLimit = 1;
+  rig.synth.ReleaseHeldButtons();
+  EXPECT_EQ(rig.input.calls.back(), "mouse L- M- (took 1)");
+  EXPECT_EQ(rig.input.heldButtons, (std::set<int>{3}));
+  rig.input.acceptLimit = SIZE_MAX;
+  rig.synth.ReleaseHeldButtons();
+  EXPECT_EQ(rig.input.calls.back(), "mouse M-");
+  EXPECT_TRUE(rig.input.heldButtons.empty());
+}
+
+struct RefusedKeysCase {
+  const char* name;
+  int32_t k1, k2, k3;
+  size_t taken;
+  Calls expected;
+};
+
+TEST(InputSynthKeysRefused, ACutChordReleasesTheKeysThatWentDown) {
+  const RefusedKeysCase cases[] = {
+      {"nothing taken", 17, 65, 0, 0, {"keys 17+ 65+ 17- 65- (took 0)"}},
+      {"one key, its press taken", 65, 0, 0, 1, {"keys 65+ 65- (took 1)", "keys 65-"}},
+      {"two of three presses taken", 17, 16, 65, 2, {"keys 17+ 16+ 65+ 17- 16- 65- (took 2)", "keys 17- 16-"}},
+      {"all presses and the first release taken", 17, 16, 65, 4,
+       {"keys 17+ 16+ 65+ 17- 16- 65- (took 4)", "keys 16- 65-"}},
+      {"all but the last release taken", 17, 67, 0, 3, {"keys 17+ 67+ 17- 67- (took 3)", "keys 67-"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SynthRig rig;
+    rig.input.acceptLimit = c.taken;
+    EXPECT_FALSE(rig.synth.PressKeys(c.k1, c.k2, c.k3));
+    EXPECT_EQ(rig.input.calls, c.expected);
+    EXPECT_TRUE(rig.input.heldKeys.empty());
+  }
+}
+
+TEST(InputSynthMoveRefused, ARefusedMoveIsReported) {
+  SynthRig rig;
+  rig.input.refuseMoves = true;
+  EXPECT_FALSE(rig.synth.MoveCursorTo(3, 4));
+  rig.input.refuseMoves = false;
+  EXPECT_TRUE(rig.synth.MoveCursorTo(3, 4));
+  EXPECT_EQ(rig.input.calls, (Calls{"move 3,4 refused", "move 3,4"}));
 }
 
 struct KeyCase {
@@ -110,7 +203,7 @@ TEST(InputSynthKeys, ChordsPressInOrderAndReleaseInTheSameOrderInOneBatch) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SynthRig rig;
-    rig.synth.PressKeys(c.k1, c.k2, c.k3);
+    EXPECT_TRUE(rig.synth.PressKeys(c.k1, c.k2, c.k3));
     EXPECT_EQ(rig.input.calls, (Calls{c.expected}));
     EXPECT_TRUE(rig.input.heldKeys.empty());
   }

@@ -1,5 +1,6 @@
 #include "playback/PlaybackPass.h"
 
+#include <span>
 #include <string>
 
 #include "operations/Texts.h"
@@ -21,19 +22,16 @@ class PassActiveScope {
   bool& flag_;
 };
 
-// A text that matches none leaves the code as it was: a click row with an unknown button uses
-// the button of the pass's previous click row.
-void MatchButton(const std::string& text, int32_t& code) {
-  if (text == texts::kButtonLeft) code = 1;
-  else if (text == texts::kButtonRight) code = 2;
-  else if (text == texts::kButtonMiddle) code = 3;
-}
-
-void MatchAction(const std::string& text, int32_t& code) {
-  if (text == texts::kActionClick) code = 1;
-  else if (text == texts::kActionDoubleClick) code = 2;
-  else if (text == texts::kActionDown) code = 3;
-  else if (text == texts::kActionUp) code = 4;
+// A cell holding the entry at place i of the editor's box gives code i + 1. A text that matches
+// none leaves the code as it was: a click row with an unknown button uses the button of the pass's
+// previous click row.
+void MatchEntry(std::span<const char* const> entries, const std::string& text, int32_t& code) {
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (text == entries[i]) {
+      code = static_cast<int32_t>(i + 1);
+      return;
+    }
+  }
 }
 
 }  // namespace
@@ -59,15 +57,15 @@ bool PlaybackPass::Run() {
   const auto number = [this](int r, int column) { return TextToInt(list_.CellText(r, column)); };
   for (int r = 0; r < n; ++r) {
     timer_.SetPeriod(0);
+    // Input the system refuses is said as such, and the pass goes on with the next row.
     if (kindIs(r, texts::kKindMove)) {
-      synth_.MoveCursorTo(number(r, kColX), number(r, kColY));
+      if (!synth_.MoveCursorTo(number(r, kColX), number(r, kColY))) log_.AppendLog(texts::kMoveRefused);
       if (!synth_.Pause(kMovePauseMs, stopped)) return false;
     }
     if (kindIs(r, texts::kKindClick)) {
-      MatchButton(list_.CellText(r, kColParam1), button);
-      MatchAction(list_.CellText(r, kColParam2), action);
-      synth_.SendMouseButton(button, action);
-      log_.AppendLog(texts::kDidMouse);
+      MatchEntry(texts::kMouseButtons, list_.CellText(r, kColParam1), button);
+      MatchEntry(texts::kMouseActions, list_.CellText(r, kColParam2), action);
+      log_.AppendLog(synth_.SendMouseButton(button, action) ? texts::kDidMouse : texts::kMouseRefused);
       if (!synth_.Pause(kClickPauseMs, stopped)) return false;
     }
     if (kindIs(r, texts::kKindDelay)) {
@@ -75,8 +73,8 @@ bool PlaybackPass::Run() {
       log_.AppendLog(texts::kDidDelay);
     }
     if (kindIs(r, texts::kKindKeys)) {
-      synth_.PressKeys(number(r, kColParam1), number(r, kColParam2), number(r, kColParam3));
-      log_.AppendLog(texts::kDidKeys);
+      const bool taken = synth_.PressKeys(number(r, kColParam1), number(r, kColParam2), number(r, kColParam3));
+      log_.AppendLog(taken ? texts::kDidKeys : texts::kKeysRefused);
     }
     // Key rows have no wait: without this a stop could not reach a macro of key rows.
     synth_.PumpMessages();

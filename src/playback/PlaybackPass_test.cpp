@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,33 @@ TEST_F(PlaybackPassTest, EveryKindGivesItsInputLogAndPause) {
                                          Line(texts::kDidKeys), Line(texts::kDidMouse), CountLine(1)}));
   EXPECT_EQ(rig.state.passCount, 1);
   EXPECT_FALSE(rig.state.passActive);
+}
+
+TEST_F(PlaybackPassTest, InputTheSystemRefusesIsLoggedAsAFailureAndThePassGoesOn) {
+  // Each batch takes one event: a click's press goes through and is let go again, a chord's first
+  // key likewise; the cursor does not move.
+  rig.input.acceptLimit = 1;
+  rig.input.refuseMoves = true;
+  rig.Rows().Move("10", "20").Click("左键", "单击").Keys("17", "67").Delay("100").Click("右键", "按下").Keys("65");
+  EXPECT_TRUE(rig.pass.Run());
+  EXPECT_EQ(rig.input.calls, (Calls{"move 10,20 refused", "mouse L+ L- (took 1)", "mouse L-",
+                                    "keys 17+ 67+ 17- 67- (took 1)", "keys 17-", "mouse R+", "keys 65+ 65- (took 1)",
+                                    "keys 65-"}));
+  EXPECT_EQ(rig.views.LogLines(),
+            (Lines{Line(texts::kMoveRefused), Line(texts::kMouseRefused), Line(texts::kKeysRefused),
+                   Line(texts::kDidDelay), Line(texts::kDidMouse), Line(texts::kKeysRefused), CountLine(1)}));
+  EXPECT_TRUE(rig.input.heldKeys.empty());
+  EXPECT_EQ(rig.input.heldButtons, (std::set<int>{2})) << "a press that was taken is what the row asked for";
+  // The pauses of the rows are kept: 500 after the move and after each click, the delay's 100.
+  EXPECT_EQ(rig.loop.NowMs(), 1600);
+}
+
+TEST_F(PlaybackPassTest, ARowWhoseInputIsRefusedWholeSendsNothingMore) {
+  rig.input.acceptLimit = 0;
+  rig.Rows().Click("中键", "双击").Keys("17", "16", "65");
+  EXPECT_TRUE(rig.pass.Run());
+  EXPECT_EQ(rig.input.calls, (Calls{"mouse M+ M- M+ M- (took 0)", "keys 17+ 16+ 65+ 17- 16- 65- (took 0)"}));
+  EXPECT_EQ(rig.views.LogLines(), (Lines{Line(texts::kMouseRefused), Line(texts::kKeysRefused), CountLine(1)}));
 }
 
 struct CodeCase {
@@ -158,7 +186,9 @@ TEST_F(PlaybackPassTest, EveryRowStopsTheTimerAndTheEndSetsItFromRunning) {
     r.pass.Run();
     EXPECT_EQ(periods, (std::vector<int32_t>{0}));
     EXPECT_EQ(r.loop.TimerPeriod(), c.expectedPeriod);
-    if (c.expectedPeriod > 0) EXPECT_EQ(r.loop.NextTickAt(), 300 + 400) << "the gap counts from the pass's end";
+    if (c.expectedPeriod > 0) {
+      EXPECT_EQ(r.loop.NextTickAt(), 300 + 400) << "the gap counts from the pass's end";
+    }
   }
 }
 

@@ -9,6 +9,9 @@
 namespace xs {
 namespace {
 
+static_assert(texts::kRunModes[static_cast<int>(RunMode::InfiniteLoop)] == texts::kModeInfinite &&
+              texts::kRunModes[static_cast<int>(RunMode::CustomCount)] == texts::kModeCustom);
+
 // A loop interval or a run count must be a whole number of at least 1: zero or a negative value
 // would arm no timer or run no pass, and anything else is not a number the store should keep.
 std::optional<int32_t> PositiveCount(const std::string& text) {

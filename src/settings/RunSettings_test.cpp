@@ -1,13 +1,13 @@
 #include "settings/RunSettings.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <string>
 
 #include "AppFixture.h"
 #include "FakeSystem.h"
 #include "FakeViews.h"
+#include "SqlFile.h"
 #include "settings/Texts.h"
 
 namespace xs {
@@ -18,10 +18,10 @@ using testing::TempDir;
 
 // A trigger that makes the store refuse every write to a table, for the paths where a valid
 // value is still not stored.
-void RefuseWritesTo(Store& store, const std::string& table, const char* what) {
+void RefuseWritesTo(const std::string& storePath, const std::string& table, const char* what) {
   const std::string sql = "CREATE TRIGGER refuse_" + table + " BEFORE " + what + " ON " + table +
                           " BEGIN SELECT RAISE(ABORT, 'refused'); END;";
-  ASSERT_EQ(sqlite3_exec(store.RawHandle(), sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_EQ(testing::SqlFile(storePath).Exec(sql), "");
 }
 
 std::string CaseName(std::string n) {
@@ -34,7 +34,6 @@ std::string CaseName(std::string n) {
 class RunSettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string path = dir.Path("NBDA.rdb");
     ASSERT_EQ(Store::CreateIfMissing(path), CreateResult::Created);
     ASSERT_TRUE(store.Connect(path));
     testing::PrepareControls(views);
@@ -48,6 +47,7 @@ class RunSettingsTest : public ::testing::Test {
   }
 
   TempDir dir;
+  std::string path = dir.Path("NBDA.rdb");
   Store store;
   FakeViews views;
   StatusLog log{views};
@@ -92,7 +92,7 @@ TEST_P(RunSettingsIntervalTable, SaveLoopIntervalStoresOnlyWholeNumbersAboveZero
   const auto& c = GetParam();
   settings.LoadAtStartup();
   ASSERT_EQ(state.loopInterval, 20001);
-  if (c.storeRefuses) RefuseWritesTo(store, "运行时间", "UPDATE");
+  if (c.storeRefuses) RefuseWritesTo(path, "运行时间", "UPDATE");
   views.SetText(Control::LoopInterval, c.box);
   int32_t duringMessage = -1;
   views.duringMessage = [&] { duringMessage = state.loopInterval; };
@@ -149,8 +149,10 @@ class RunSettingsModeTable : public RunSettingsTest, public ::testing::WithParam
 TEST_P(RunSettingsModeTable, SaveRunModeStoresTheModeAndReportsInTheLog) {
   const auto& c = GetParam();
   ASSERT_TRUE(store.SetRunModeCustom("3"));
-  if (c.mode == 1) ASSERT_TRUE(store.SetRunModeInfinite());
-  if (c.storeRefuses) RefuseWritesTo(store, "代码运行次数", "UPDATE");
+  if (c.mode == 1) {
+    ASSERT_TRUE(store.SetRunModeInfinite());
+  }
+  if (c.storeRefuses) RefuseWritesTo(path, "代码运行次数", "UPDATE");
   views.SetSelection(Control::RunMode, c.mode);
   views.SetEnabled(Control::RunCount, c.mode == 1);
   views.SetText(Control::RunCount, c.box);
@@ -294,7 +296,7 @@ TEST_P(RunSettingsSingleRowTable, ASavedSettingIsReadBackAtTheNextStartOrTheSave
   const auto& c = GetParam();
   testing::AppFixture f;
   ASSERT_TRUE(f.Start());
-  ASSERT_EQ(sqlite3_exec(f.app->GetStore().RawHandle(), c.setup, nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_EQ(testing::SqlFile(f.StorePath()).Exec(c.setup), "");
 
   f.views.page = 1;
   f.views.SetText(Control::LoopInterval, "1234");

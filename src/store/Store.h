@@ -60,9 +60,6 @@ class Store {
   bool SetRunModeCustom(std::string_view count);  // bare value
   std::optional<StoredRunMode> ReadRunMode();
 
-  // For tests that need to reach below the typed calls (a fault, a check).
-  sqlite3* RawHandle() { return db_; }
-
  private:
   bool Exec(const char* sql);
   sqlite3* db_ = nullptr;

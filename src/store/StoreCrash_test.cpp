@@ -2,7 +2,6 @@
 // acknowledged must be there afterwards, in a file that passes the integrity check.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include <set>
 
 #include "FakeSystem.h"
+#include "SqlFile.h"
 #include "store/Store.h"
 
 namespace xs {
@@ -18,12 +18,9 @@ namespace {
 
 using ::xs::testing::TempDir;
 
-std::string IntegrityCheck(Store& store) {
-  sqlite3_stmt* stmt = nullptr;
-  sqlite3_prepare_v2(store.RawHandle(), "PRAGMA integrity_check", -1, &stmt, nullptr);
-  std::string result = sqlite3_step(stmt) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)) : "no row";
-  sqlite3_finalize(stmt);
-  return result;
+// Asked once the store has opened the file (and rolled back what a killed writer left).
+std::string IntegrityCheck(const std::string& path) {
+  return ::xs::testing::SqlFile(path).Text("PRAGMA integrity_check");
 }
 
 // Forks a child that runs `work`, lets it run for `runMicros`, then kills it. Returns what the
@@ -72,7 +69,7 @@ TEST(StoreCrashSafety, AcknowledgedWritesSurviveKillsAtRandomPoints) {
     acknowledged.insert(acked.begin(), acked.end());
     Store store;
     ASSERT_TRUE(store.Connect(path)) << "after kill " << kill;
-    ASSERT_EQ(IntegrityCheck(store), "ok") << "after kill " << kill;
+    ASSERT_EQ(IntegrityCheck(path), "ok") << "after kill " << kill;
     std::set<int64_t> present;
     for (const auto& row : store.ReadOperations()) present.insert(row.id);
     for (int64_t id : acknowledged) ASSERT_TRUE(present.count(id)) << "lost acknowledged row " << id << " after kill " << kill;

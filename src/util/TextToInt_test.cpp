@@ -49,7 +49,9 @@ TEST_P(TextToIntTable, LenientAndStrictAgreeWithTheTable) {
   EXPECT_EQ(TextToInt(c.text), c.lenient) << c.name;
   EXPECT_EQ(ParseInt32(c.text), c.strict) << c.name;
   // An accepted text is stored as exactly what playback will read from it.
-  if (c.strict) EXPECT_EQ(*c.strict, TextToInt(c.text)) << c.name;
+  if (c.strict) {
+    EXPECT_EQ(*c.strict, TextToInt(c.text)) << c.name;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TextToIntTable, ::testing::ValuesIn(kCases),
