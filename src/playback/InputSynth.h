@@ -10,7 +10,10 @@ namespace xs {
 
 enum class ButtonAction : int { Click = 1, DoubleClick = 2, Down = 3, Up = 4 };
 
-inline constexpr int64_t kMaxTimelineLagMs = 100;
+// How far behind a pass's timeline may fall and still be caught up (see Pause): a busy machine
+// stalls a process for a few hundred milliseconds now and then, a message box or a window being
+// dragged holds the pass far longer.
+inline constexpr int64_t kMaxTimelineLagMs = 1000;
 
 class InputSynth {
  public:
