@@ -12,8 +12,10 @@
 namespace xs::win {
 namespace {
 
-// How much of a wait's end is the final stretch (see WaitUntil).
+// How much of a wait's end is the final stretch, and how often the queue is looked at in it (see
+// WaitUntil).
 constexpr int64_t kFinalStretchUs = 1500;
+constexpr int64_t kQueueLookUs = 250;
 
 int64_t Counter() {
   LARGE_INTEGER c;
@@ -69,6 +71,8 @@ void Win32EventLoop::WaitUntil(int64_t deadlineMs, const std::function<bool()>& 
   // The sleep ends a little early: a timer wakes up to about a millisecond late (wine's server
   // counts whole milliseconds), the counter is exact. The rest is the final stretch below.
   const int64_t sleepEnd = endCount - MulDivUp(kFinalStretchUs, frequency_, 1'000'000);
+  const int64_t lookTicks = MulDivUp(kQueueLookUs, frequency_, 1'000'000);
+  int64_t nextLook = 0;
 
   UniqueHandle timer = CreateWaitTimer(preferred_);
   if (timer && !SetRelative(timer.get(), sleepEnd - Counter(), frequency_)) timer.reset();
@@ -79,13 +83,17 @@ void Win32EventLoop::WaitUntil(int64_t deadlineMs, const std::function<bool()>& 
     DWORD result;
     bool sleeping = true;
     if (now >= sleepEnd) {
-      // The final stretch: a look at the queue, then the processor is yielded until the counter
-      // says. At most kFinalStretchUs of the wait, so the wait as a whole costs ~0 % CPU.
-      result = MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-      if (result == WAIT_TIMEOUT) {
-        SwitchToThread();
+      // The final stretch: the thread stays on the processor, watching the counter, and looks at
+      // the queue every kQueueLookUs (each look is a call to the system, which under wine may
+      // lose the processor, as yielding would on a busy machine). At most kFinalStretchUs of the
+      // wait, so the wait as a whole costs ~0 % CPU.
+      if (now < nextLook) {
+        YieldProcessor();
         continue;
       }
+      nextLook = now + lookTicks;
+      result = MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+      if (result == WAIT_TIMEOUT) continue;
       sleeping = false;
     } else if (timer) {
       HANDLE h = timer.get();
