@@ -25,6 +25,9 @@ class FakeEventLoop : public EventLoop {
   void SetTickHandler(std::function<void()> fn) { onTick_ = std::move(fn); }
   // The idle main loop for ms: dispatches events and ticks as they come due.
   void RunFor(int64_t ms);
+  // The thread is busy for ms (a slow call, a costly paint): the clock moves on, nothing is
+  // dispatched meanwhile.
+  void Spend(int64_t ms) { now_ += ms; }
 
   int32_t TimerPeriod() const { return period_; }
   int64_t NextTickAt() const { return nextTick_; }

@@ -60,6 +60,10 @@ void FakeViews::LogRemoveLeadingLines(int count) {
   }
   log.erase(0, pos);
 }
+void FakeViews::HoldLogPaint(bool hold) {
+  logPaintHeld = hold;
+  ++logPaintHoldChanges;
+}
 void FakeViews::ShowMessage(std::string_view text, MessageIcon icon) {
   messages.push_back({std::string(text), icon});
   if (duringMessage) {

@@ -44,6 +44,7 @@ class FakeViews : public Views {
   void LogAppend(std::string_view text) override;
   int LogLineCount() override;
   void LogRemoveLeadingLines(int count) override;
+  void HoldLogPaint(bool hold) override;
   void ShowMessage(std::string_view text, MessageIcon icon) override;
 
   ControlState& At(Control c) { return controls[c]; }
@@ -61,6 +62,8 @@ class FakeViews : public Views {
   int listSelection = -1;
   std::string log;
   int logWrites = 0;
+  bool logPaintHeld = false;
+  int logPaintHoldChanges = 0;  // calls of HoldLogPaint, each a change
   std::vector<ShownMessage> messages;
   // Runs inside ShowMessage, as the box's own message loop would run handlers.
   std::function<void()> duringMessage;

@@ -1,7 +1,9 @@
 // xstarget: a plain window that writes down every mouse button and key message it receives, so
 // the acceptance scenarios can see what a playback really delivered.
 //   xstarget.exe <record-file> [left top width height]
-// One line per message, written straight through to the file (the scenario reads it while we run):
+// One line per message, handed to the file at once (the scenario reads it while we run), stamped
+// with the performance counter when the message is dispatched (the message's own time counts whole
+// ticks of the tick count, too coarse for the timing benchmarks):
 //   <ms since start> WM_LBUTTONDOWN client=<x>,<y> screen=<x>,<y>
 //   <ms since start> WM_KEYDOWN vk=<n> scan=<n> ext=<0|1>
 // Mouse moves are written only when the position changed since the last written move.
@@ -22,7 +24,7 @@ void Write(const std::string& line) {
   LARGE_INTEGER now{};
   QueryPerformanceCounter(&now);
   char stamp[32];
-  std::snprintf(stamp, sizeof stamp, "%.1f ",
+  std::snprintf(stamp, sizeof stamp, "%.3f ",
                 static_cast<double>(now.QuadPart - g_start.QuadPart) * 1000.0 / static_cast<double>(g_freq.QuadPart));
   const std::string s = stamp + line + "\n";
   DWORD done = 0;
@@ -93,7 +95,7 @@ int wmain(int argc, wchar_t** argv) {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   if (argc >= 2) {
     g_record = CreateFileW(argv[1], GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
   }
   int x = 300, y = 200, width = 400, height = 300;
   if (argc >= 6) {

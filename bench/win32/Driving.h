@@ -53,8 +53,10 @@ class Child {
     }
   }
 
-  bool Start(const std::wstring& exe) {
+  // args: the rest of the command line, as it is to appear after the quoted program name.
+  bool Start(const std::wstring& exe, const std::wstring& args = L"") {
     std::wstring cmd = L"\"" + exe + L"\"";
+    if (!args.empty()) cmd += L" " + args;
     const size_t slash = exe.find_last_of(L"\\/");
     const std::wstring folder = slash == std::wstring::npos ? std::wstring() : exe.substr(0, slash);
     STARTUPINFOW si{};

@@ -130,7 +130,7 @@ int wmain() {
     int ms, runs;
   };
   // Fewer runs of a second: fifty would add four minutes and say nothing new.
-  const Row rows[] = {{1, 50}, {5, 50}, {20, 50}, {100, 50}, {1000, 10}};
+  const Row rows[] = {{1, 50}, {5, 50}, {10, 50}, {20, 50}, {100, 50}, {1000, 20}};
   for (const Row& r : rows) {
     std::printf("%6d ms  %-5d", r.ms, r.runs);
     for (const Method& m : methods) {

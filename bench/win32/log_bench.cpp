@@ -2,7 +2,8 @@
 // been written: our append (select the end, replace the selection, keep 10,000 recent lines) next to
 // rewriting the whole text for every line (read it, add the line, write it back, caret to the
 // end). Each append is timed with the paint it causes (the messages it queued are dispatched), as
-// a pass's next wait would. Prints figures; never fails on time.
+// a pass's next wait would. Then the same with the log held, as a pass holds it, and what the end
+// of the hold costs. Prints figures; never fails on time.
 //   log_bench.exe [rounds, default 7] [most lines written, default 100000]
 //
 // The machine is shared and noisy, so our figures are taken in rounds: every round times a block
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -181,6 +183,35 @@ int wmain(int argc, wchar_t** argv) {
       rewrites.push_back({s.written, b});
     }
 
+    // While a pass holds the log (StatusLog::PaintHold): what each line costs then, what the end of
+    // the hold costs (the held lines written and painted; a pause needs that much left to do it
+    // in), after one line and after a block, and when old lines are due to be dropped too.
+    std::optional<xs::StatusLog::PaintHold> hold;
+    const auto timeReleaseMs = [&] {
+      const double t = NowUs();
+      hold.reset();
+      xs::win::PumpPending();
+      return (NowUs() - t) / 1000.0;
+    };
+    std::vector<double> heldUs, paintOneMs, paintBlockMs, paintDropMs;
+    for (int r = 0; r < rounds; ++r) {
+      log.WriteFirstLine(Lines(1000));
+      xs::win::PumpPending();
+      hold.emplace(log);
+      heldUs.push_back(TimeLines(append, kBlock).meanUs);
+      paintBlockMs.push_back(timeReleaseMs());
+      hold.emplace(log);
+      append();
+      paintOneMs.push_back(timeReleaseMs());
+      if (mostLines > kKeep + kChunk) {
+        log.WriteFirstLine(Lines(kKeep + kChunk));
+        xs::win::PumpPending();
+        hold.emplace(log);
+        append();
+        paintDropMs.push_back(timeReleaseMs());
+      }
+    }
+
     const double drop = Median(dropUs);
     std::printf("StatusLog: microseconds per appended line in the real main window, paint included\n");
     std::printf("ours: median of %d blocks of %d lines (range of the blocks), one block per state per round;\n"
@@ -206,6 +237,23 @@ int wmain(int argc, wchar_t** argv) {
     if (!dropUs.empty()) {
       std::printf("\nthe line that drops %d old lines: %.0f us (median of %zu)\n", kChunk + 1, drop, dropUs.size());
       std::printf("FIGURE|log|append that drops %d old lines (once per %d)|%.0f|us|\n", kChunk + 1, kChunk + 1, drop);
+    }
+    const auto worst = [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); };
+    std::printf("\nlog held (a pass), 1,000 lines in the box: %.0f us per line (blocks %.0f - %.0f); the end of\n"
+                "the hold (lines written, box painted): %.2f ms after one line (worst %.2f), %.2f ms after %d lines\n"
+                "(worst %.2f)\n",
+                Median(heldUs), *std::min_element(heldUs.begin(), heldUs.end()), worst(heldUs), Median(paintOneMs),
+                worst(paintOneMs), Median(paintBlockMs), kBlock, worst(paintBlockMs));
+    std::printf("FIGURE|log|append while the log is held (a pass), 1,000 lines in box|%.0f|us/line|\n", Median(heldUs));
+    std::printf("FIGURE|log|end of a hold, 1 line held: median / worst|%.2f / %.2f|ms|\n", Median(paintOneMs),
+                worst(paintOneMs));
+    std::printf("FIGURE|log|end of a hold, %d lines held: median / worst|%.2f / %.2f|ms|\n", kBlock,
+                Median(paintBlockMs), worst(paintBlockMs));
+    if (!paintDropMs.empty()) {
+      std::printf("the end of a hold that also drops %d old lines: %.2f ms (worst %.2f)\n", kChunk + 1,
+                  Median(paintDropMs), worst(paintDropMs));
+      std::printf("FIGURE|log|end of a hold that drops %d old lines: median / worst|%.2f / %.2f|ms|\n", kChunk + 1,
+                  Median(paintDropMs), worst(paintDropMs));
     }
     if (ours100 > 0 && ours100k > 0) {
       // Round by round, each block against the 100-line block of the same round: a machine that

@@ -370,6 +370,34 @@ TEST_F(MainWindowTest, ViewsRoundTripOnRealControls) {
   EXPECT_EQ(V().Selection(Control::MouseType), -1);
 }
 
+TEST_F(MainWindowTest, HeldLogLinesGoInOnlyWhenTheHoldEndsInOrderCountedAndPainted) {
+  const HWND log = Item(kStatusLog);
+  V().LogReplaceAll("一\r\n");
+  V().HoldLogPaint(true);
+  V().LogAppend("二\r\n");
+  V().LogAppend("三\r\n");
+  EXPECT_EQ(Narrow(Ctl_GetText(log)), "一\r\n") << "held lines wait";
+  EXPECT_EQ(V().LogLineCount(), 3) << "but are counted";
+  V().LogRemoveLeadingLines(1);  // of every line written, held ones included
+  EXPECT_EQ(Narrow(Ctl_GetText(log)), "二\r\n三\r\n");
+  V().LogAppend("四\r\n");
+  V().HoldLogPaint(false);
+  EXPECT_EQ(Narrow(Ctl_GetText(log)), "二\r\n三\r\n四\r\n");
+  EXPECT_EQ(V().LogLineCount(), 3);
+  DWORD start = 0, end = 0;
+  SendMessageW(log, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, static_cast<DWORD>(EditCtl_TextLength(log))) << "the caret at the end";
+  EXPECT_FALSE(GetUpdateRect(log, nullptr, FALSE)) << "painted at once, not left to a later dispatch";
+
+  // A whole-text write replaces what was held too.
+  V().HoldLogPaint(true);
+  V().LogAppend("五\r\n");
+  V().LogReplaceAll("六\r\n");
+  V().HoldLogPaint(false);
+  EXPECT_EQ(Narrow(Ctl_GetText(log)), "六\r\n");
+  EXPECT_EQ(V().LogLineCount(), 1);
+}
+
 TEST_F(MainWindowTest, TabSwitchShowsOnePageAndTellsTheCore) {
   const HWND tab = Item(kTab);
   EXPECT_EQ(V().CurrentPage(), 0);

@@ -13,6 +13,11 @@
 namespace xs::win {
 namespace {
 
+// How much of a wait's end is the final stretch, and how often the queue is looked at in it (see
+// WaitUntil).
+constexpr int64_t kFinalStretchUs = 1500;
+constexpr int64_t kQueueLookUs = 250;
+
 int64_t Counter() {
   LARGE_INTEGER c;
   QueryPerformanceCounter(&c);
@@ -64,32 +69,50 @@ void Win32EventLoop::WaitUntil(int64_t deadlineMs, const std::function<bool()>& 
   // NowMs() >= deadlineMs exactly when the counter has reached this value.
   const int64_t endCount = MulDivUp(deadlineMs, frequency_, 1000);
   if (Counter() >= endCount) return;
+  // The sleep ends a little early: a timer wakes up to about a millisecond late (wine's server
+  // counts whole milliseconds), the counter is exact. The rest is the final stretch below.
+  const int64_t sleepEnd = endCount - MulDivUp(kFinalStretchUs, frequency_, 1'000'000);
+  const int64_t lookTicks = MulDivUp(kQueueLookUs, frequency_, 1'000'000);
+  int64_t nextLook = 0;
 
   UniqueHandle timer = CreateWaitTimer(preferred_);
-  if (timer && !SetRelative(timer.get(), endCount - Counter(), frequency_)) timer.reset();
+  if (timer && !SetRelative(timer.get(), sleepEnd - Counter(), frequency_)) timer.reset();
 
   for (;;) {
-    const int64_t left = endCount - Counter();
-    if (left <= 0) return;
+    const int64_t now = Counter();
+    if (now >= endCount) return;
     DWORD result;
-    if (timer) {
+    bool sleeping = true;
+    if (now >= sleepEnd) {
+      // The final stretch: the thread stays on the processor, watching the counter, and looks at
+      // the queue every kQueueLookUs (each look is a call to the system, which under wine may
+      // lose the processor, as yielding would on a busy machine). At most kFinalStretchUs of the
+      // wait, so the wait as a whole costs ~0 % CPU.
+      if (now < nextLook) {
+        YieldProcessor();
+        continue;
+      }
+      nextLook = now + lookTicks;
+      result = MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+      if (result == WAIT_TIMEOUT) continue;
+      sleeping = false;
+    } else if (timer) {
       HANDLE h = timer.get();
       result = MsgWaitForMultipleObjectsEx(1, &h, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     } else {
       // No timer: the message wait's own timeout, in whole milliseconds rounded up.
-      const int64_t ms = MulDivUp(left, 1000, frequency_);
+      const int64_t ms = MulDivUp(sleepEnd - now, 1000, frequency_);
       const DWORD timeout = ms >= INFINITE ? INFINITE - 1 : static_cast<DWORD>(ms);
       result = MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     }
 
-    if (timer && result == WAIT_OBJECT_0) {
+    if (sleeping && timer && result == WAIT_OBJECT_0) {
       // A timer may fire a hair before the counter agrees; then sleep the rest.
-      const int64_t rest = endCount - Counter();
-      if (rest <= 0) return;
-      if (!SetRelative(timer.get(), rest, frequency_)) timer.reset();
+      const int64_t rest = sleepEnd - Counter();
+      if (rest > 0 && !SetRelative(timer.get(), rest, frequency_)) timer.reset();
       continue;
     }
-    if (result == WAIT_OBJECT_0 + (timer ? 1 : 0)) {
+    if (result == WAIT_OBJECT_0 + (sleeping && timer ? 1 : 0)) {
       // WM_QUIT stays queued for the main loop; waiting on would wake at once, again and again.
       if (!xs::win::PumpPending()) return;
       if (interrupted && interrupted()) return;
@@ -98,7 +121,7 @@ void Win32EventLoop::WaitUntil(int64_t deadlineMs, const std::function<bool()>& 
     if (result == WAIT_TIMEOUT) continue;  // the loop head decides whether the end has come
     // WAIT_FAILED. Without the timer the wait goes on on the queue alone; if even that fails,
     // sleep out the rest rather than spin.
-    if (timer) {
+    if (sleeping && timer) {
       timer.reset();
       continue;
     }

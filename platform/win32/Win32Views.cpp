@@ -140,6 +140,7 @@ int Win32Views::ListSelectedRow() {
 void Win32Views::LogReplaceAll(std::string_view text) {
   const HWND log = MainItem(kStatusLog);
   if (!log) return;
+  logHeldText_.clear();
   SetWindowTextW(log, Widen(text).c_str());
   logLines_ = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
   // A multi-line edit raises no EN_CHANGE for WM_SETTEXT, so the caret rule runs here too.
@@ -149,18 +150,34 @@ void Win32Views::LogReplaceAll(std::string_view text) {
 void Win32Views::LogAppend(std::string_view text) {
   const HWND log = MainItem(kStatusLog);
   if (!log) return;
+  logLines_ += static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+  if (logPaintHeld_) {
+    logHeldText_ += Widen(text);
+    return;
+  }
+  AppendToLogBox(log, Widen(text));
+}
+
+void Win32Views::AppendToLogBox(HWND log, const std::wstring& text) {
   // Inserting at the end costs the same however long the log is; reading and rewriting the
   // whole text would not.
   const int end = EditCtl_TextLength(log);
   EditCtl_Select(log, end, end);
-  EditCtl_Replace(log, Widen(text));
-  logLines_ += static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+  EditCtl_Replace(log, text);
   EditCtl_SetCaretToEnd(log);
+}
+
+void Win32Views::WriteHeldLogText(HWND log) {
+  if (logHeldText_.empty()) return;
+  std::wstring text;
+  text.swap(logHeldText_);
+  AppendToLogBox(log, text);
 }
 
 void Win32Views::LogRemoveLeadingLines(int count) {
   const HWND log = MainItem(kStatusLog);
   if (!log || count <= 0) return;
+  WriteHeldLogText(log);  // the count is of every line written
   const std::wstring text = Ctl_GetText(log);
   size_t offset = 0;
   int removed = 0;
@@ -179,9 +196,26 @@ void Win32Views::LogRemoveLeadingLines(int count) {
   EditCtl_SetCaretToEnd(log);
 }
 
+void Win32Views::HoldLogPaint(bool hold) {
+  logPaintHeld_ = hold;
+  if (hold) return;
+  const HWND log = MainItem(kStatusLog);
+  if (!log) {
+    logHeldText_.clear();
+    return;
+  }
+  WriteHeldLogText(log);
+  // Painted now, not left to a WM_PAINT that would come at some later dispatch, between two rows.
+  UpdateWindow(log);
+}
+
 void Win32Views::ShowMessage(std::string_view text, MessageIcon icon) {
   const UINT iconFlag = icon == MessageIcon::Error ? MB_ICONERROR : 0;
+  // A box stops whatever plays until it is closed: the log may as well be painted meanwhile.
+  const bool held = logPaintHeld_;
+  if (held) HoldLogPaint(false);
   MessageBoxW(nullptr, Widen(text).c_str(), L"信息：", MB_OK | MB_TASKMODAL | iconFlag);
+  if (held) HoldLogPaint(true);
 }
 
 }  // namespace xs::win

@@ -37,16 +37,24 @@ class Win32Views final : public xs::Views {
   void LogAppend(std::string_view text) override;
   int LogLineCount() override { return logLines_; }
   void LogRemoveLeadingLines(int count) override;
+  void HoldLogPaint(bool hold) override;
   void ShowMessage(std::string_view text, MessageIcon icon) override;
 
  private:
   [[nodiscard]] HWND MainItem(int id) const;
   [[nodiscard]] HWND Find(Control c) const;
+  static void AppendToLogBox(HWND log, const std::wstring& text);
+  void WriteHeldLogText(HWND log);
 
   std::array<HWND, 4> windows_{};
   // Lines the program wrote into the log ("\n" counted); EM_GETLINECOUNT would count the lines
   // the box wraps, which change with its width.
   int logLines_ = 0;
+  // While the log's painting is held, appended lines wait here and go into the box in one piece:
+  // under wine each insertion costs milliseconds (the box's scroll bar is redrawn at once), a
+  // whole block costs about as much as one line.
+  bool logPaintHeld_ = false;
+  std::wstring logHeldText_;
 };
 
 }  // namespace xs::win

@@ -15,10 +15,35 @@ class StatusLog {
   void WriteFirstLine(std::string_view line);  // replaces the whole text
   void AppendLog(std::string_view line);       // line ends in "\r\n"
 
+  // While playback holds it, lines wait to be written and painted (Views::HoldLogPaint), and so
+  // does the dropping of old lines. Holds nest (a counted run holds across its passes, each pass
+  // holds its rows): the log is written when the last one ends, or while the playback says it has
+  // time to spare.
+  class PaintHold {
+   public:
+    explicit PaintHold(StatusLog& log) : log_(log) { log_.Hold(); }
+    ~PaintHold() { log_.Release(); }
+    PaintHold(const PaintHold&) = delete;
+    PaintHold& operator=(const PaintHold&) = delete;
+
+   private:
+    StatusLog& log_;
+  };
+  // true: a wait has time enough to paint in, so the hold is lifted until it is told false.
+  void SetSpareTime(bool spare);
+
  private:
+  void DropOldLines();
+  void Hold();
+  void Release();
+  void ApplyHold();
+
   Views& views_;
   int maxLines_;
   int dropChunk_;
+  int holds_ = 0;
+  bool spare_ = false;
+  bool held_ = false;  // what the view was last told
 };
 
 }  // namespace xs

@@ -33,5 +33,51 @@ TEST(StatusLog, KeepsTheNewestLinesAndDropsOldOnesInChunks) {
   EXPECT_EQ(first + static_cast<int>(lines.size()) - 1, 999);
 }
 
+TEST(StatusLog, PaintHoldsNestAndSpareTimeLiftsThemWhileItLasts) {
+  FakeViews views;
+  StatusLog log(views);
+  {
+    const StatusLog::PaintHold run(log);
+    EXPECT_TRUE(views.logPaintHeld);
+    {
+      const StatusLog::PaintHold pass(log);
+      log.AppendLog("a\r\n");
+      EXPECT_EQ(views.log, "a\r\n") << "a held line still goes in at once";
+      log.SetSpareTime(true);
+      EXPECT_FALSE(views.logPaintHeld);
+      log.AppendLog("b\r\n");
+      log.SetSpareTime(false);
+      EXPECT_TRUE(views.logPaintHeld);
+    }
+    EXPECT_TRUE(views.logPaintHeld) << "the outer hold lasts past the inner one";
+  }
+  EXPECT_FALSE(views.logPaintHeld);
+  EXPECT_EQ(views.logPaintHoldChanges, 4) << "the view is told of changes only";
+  log.SetSpareTime(true);
+  log.SetSpareTime(false);
+  EXPECT_FALSE(views.logPaintHeld) << "spare time without a hold holds nothing";
+  EXPECT_EQ(views.logPaintHoldChanges, 4);
+  EXPECT_EQ(views.log, "a\r\nb\r\n");
+}
+
+TEST(StatusLog, WhileHeldOldLinesWaitForTheHoldsEndOrForTwiceTheSize) {
+  FakeViews views;
+  StatusLog log(views, /*maxLines=*/100, /*dropChunk=*/10);
+  {
+    const StatusLog::PaintHold hold(log);
+    for (int i = 0; i < 200; ++i) log.AppendLog("x\r\n");
+    EXPECT_EQ(views.LogLineCount(), 200);
+    log.SetSpareTime(true);
+    log.AppendLog("x\r\n");
+    EXPECT_EQ(views.LogLineCount(), 201) << "not in spare time either: a drop costs more than it has";
+    log.SetSpareTime(false);
+    for (int i = 0; i < 20; ++i) log.AppendLog("x\r\n");
+    EXPECT_EQ(views.LogLineCount(), 100) << "past twice the size the log is cut even while held";
+    for (int i = 0; i < 50; ++i) log.AppendLog("x\r\n");
+    EXPECT_EQ(views.LogLineCount(), 150);
+  }
+  EXPECT_EQ(views.LogLineCount(), 100) << "cut when the hold ended";
+}
+
 }  // namespace
 }  // namespace xs

@@ -18,9 +18,13 @@ MouseButtonCode ButtonOf(int32_t code) {
 
 InputSynth::InputSynth(InputBackend& input, EventLoop& loop) : input_(input), loop_(loop) {}
 
-bool InputSynth::MoveCursorTo(int32_t x, int32_t y) { return input_.SetCursorPos(x, y); }
+bool InputSynth::MoveCursorTo(int32_t x, int32_t y) {
+  const InputSentMark mark{*this};
+  return input_.SetCursorPos(x, y);
+}
 
 bool InputSynth::SendMouseButton(int32_t button, int32_t action) {
+  const InputSentMark mark{*this};
   const MouseButtonCode b = ButtonOf(button);
   const MouseEvent down{b, true};
   const MouseEvent up{b, false};
@@ -46,6 +50,7 @@ bool InputSynth::SendMouseButton(int32_t button, int32_t action) {
 }
 
 bool InputSynth::PressKeys(int32_t k1, int32_t k2, int32_t k3) {
+  const InputSentMark mark{*this};
   const std::array<uint8_t, 3> keys{static_cast<uint8_t>(k1 & 0xFF), static_cast<uint8_t>(k2 & 0xFF),
                                     static_cast<uint8_t>(k3 & 0xFF)};
   std::array<uint8_t, 3> chord{};
@@ -73,8 +78,25 @@ bool InputSynth::Pause(int32_t ms, const std::function<bool()>& interrupted) {
   if (ms <= 0) return true;
   // A stop that came before the wait must not cost the whole wait.
   if (interrupted && interrupted()) return false;
-  loop_.WaitUntil(loop_.NowMs() + ms, interrupted);
+  const int64_t now = loop_.NowMs();
+  if (now - timeline_ > kMaxTimelineLagMs) timeline_ = now;
+  timeline_ += ms;
+  const int64_t end = timeline_;
+  if (onSpareTime_ && end - now > spareMarginMs_) {
+    onSpareTime_(true);
+    loop_.WaitUntil(end - spareMarginMs_, interrupted);
+    onSpareTime_(false);
+    if (interrupted && interrupted()) return false;
+  }
+  loop_.WaitUntil(end, interrupted);
   return !(interrupted && interrupted());
+}
+
+void InputSynth::RestartTimeline() { timeline_ = loop_.NowMs(); }
+
+void InputSynth::SetSpareTimeHandler(int32_t marginMs, std::function<void(bool spare)> handler) {
+  spareMarginMs_ = marginMs;
+  onSpareTime_ = std::move(handler);
 }
 
 void InputSynth::PumpMessages() { loop_.PumpPending(); }

@@ -10,6 +10,11 @@ namespace xs {
 
 enum class ButtonAction : int { Click = 1, DoubleClick = 2, Down = 3, Up = 4 };
 
+// How far behind a pass's timeline may fall and still be caught up (see Pause): a busy machine
+// stalls a process for a few hundred milliseconds now and then, a message box or a window being
+// dragged holds the pass far longer.
+inline constexpr int64_t kMaxTimelineLagMs = 1000;
+
 // Each send returns true when the system took all of its input, false when it refused some (the
 // foreground window belongs to a program with higher rights, for example).
 class InputSynth {
@@ -29,7 +34,18 @@ class InputSynth {
   bool PressKeys(int32_t k1, int32_t k2, int32_t k3);
   // Sleeps ms while dispatching messages; returns false when `interrupted` ended it early (or
   // already answered true when it was called). ms <= 0 returns at once without dispatching.
+  // A pause counts from the pass's timeline, not from the moment it is called: from the last input
+  // sent or, right after another pause, from that pause's end. So what happens between rows (a log
+  // line, a slow call) does not stretch the waits, and back-to-back pauses chain without drift.
+  // A timeline more than kMaxTimelineLagMs behind (something held the pass up) starts afresh
+  // instead of rushing through the rows that follow.
   bool Pause(int32_t ms, const std::function<bool()>& interrupted);
+  // The timeline starts at now: at the beginning of a pass.
+  void RestartTimeline();
+  // handler(true) when a pause has more than marginMs ahead of it, handler(false) marginMs
+  // before its end (or when it ends early): costly work that can wait is done in that stretch and
+  // never between two rows of input.
+  void SetSpareTimeHandler(int32_t marginMs, std::function<void(bool spare)> handler);
   // Dispatches the messages already waiting, without waiting for more.
   void PumpMessages();
   // Releases, in one batch, every button that a "按下" pressed and nothing released since. A
@@ -37,8 +53,18 @@ class InputSynth {
   void ReleaseHeldButtons();
 
  private:
+  // Put first in each call that sends input: the timeline moves to when the call has returned,
+  // however it returns.
+  struct InputSentMark {
+    InputSynth& synth;
+    ~InputSentMark() { synth.timeline_ = synth.loop_.NowMs(); }
+  };
+
   InputBackend& input_;
   EventLoop& loop_;
+  int64_t timeline_ = 0;  // where the next pause counts from
+  int32_t spareMarginMs_ = 0;
+  std::function<void(bool)> onSpareTime_;
   bool held_[4] = {false, false, false, false};  // indexed by MouseButtonCode
 };
 

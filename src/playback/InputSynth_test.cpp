@@ -256,6 +256,79 @@ TEST(InputSynthPause, AnInterruptionAlreadyThereCostsNoTime) {
   EXPECT_EQ(rig.loop.NowMs(), 0);
 }
 
+// Steps over the virtual clock: "key" sends a key row, "spend" keeps the thread busy (a slow log
+// line, a slow call), "pause" pauses, "restart" restarts the timeline as a pass does.
+struct TimelineCase {
+  const char* name;
+  std::vector<std::pair<std::string, int64_t>> steps;
+  std::vector<int64_t> pauseEnds;  // the clock after each pause
+};
+
+TEST(InputSynthTimeline, PausesCountFromTheLastInputOrTheLastPauseEnd) {
+  const TimelineCase cases[] = {
+      {"a pause counts from the input before it, not from a slow step after it",
+       {{"key", 0}, {"spend", 7}, {"pause", 10}},
+       {10}},
+      {"back-to-back pauses chain: slow steps between them do not add up",
+       {{"pause", 10}, {"spend", 3}, {"pause", 10}, {"spend", 3}, {"pause", 10}},
+       {10, 20, 30}},
+      {"a step longer than the pause: no wait, and the next pause catches up",
+       {{"key", 0}, {"spend", 15}, {"pause", 10}, {"pause", 10}},
+       {15, 20}},
+      {"behind by the bound exactly: still caught up",
+       {{"key", 0}, {"spend", kMaxTimelineLagMs}, {"pause", 10}, {"pause", kMaxTimelineLagMs}},
+       {kMaxTimelineLagMs, kMaxTimelineLagMs + 10}},
+      {"held up past the bound: the timeline starts afresh instead of rushing",
+       {{"key", 0}, {"spend", kMaxTimelineLagMs + 1}, {"pause", 10}, {"pause", 10}},
+       {kMaxTimelineLagMs + 11, kMaxTimelineLagMs + 21}},
+      {"input moves the timeline to when it was sent",
+       {{"pause", 10}, {"spend", 5}, {"key", 0}, {"pause", 10}},
+       {10, 25}},
+      {"a restart counts from now", {{"pause", 10}, {"spend", 50}, {"restart", 0}, {"pause", 10}}, {10, 70}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SynthRig rig;
+    std::vector<int64_t> ends;
+    for (const auto& [step, ms] : c.steps) {
+      if (step == "key") rig.synth.PressKeys(65, 0, 0);
+      if (step == "spend") rig.loop.Spend(ms);
+      if (step == "restart") rig.synth.RestartTimeline();
+      if (step == "pause") {
+        EXPECT_TRUE(rig.synth.Pause(static_cast<int32_t>(ms), nullptr));
+        ends.push_back(rig.loop.NowMs());
+      }
+    }
+    EXPECT_EQ(ends, c.pauseEnds);
+  }
+}
+
+using Told = std::vector<std::pair<int64_t, bool>>;  // (time, spare)
+
+TEST(InputSynthPause, SpareTimeIsToldOnlyWithMoreThanTheMarginLeftAndEndsTheMarginBeforeTheEnd) {
+  SynthRig rig;
+  Told told;
+  rig.synth.SetSpareTimeHandler(40, [&](bool spare) { told.push_back({rig.loop.NowMs(), spare}); });
+  rig.synth.Pause(100, nullptr);  // to 100
+  rig.synth.Pause(40, nullptr);   // to 140: no more than the margin
+  rig.loop.Spend(20);
+  rig.synth.Pause(41, nullptr);   // to 181, from 160: 21 left
+  rig.synth.Pause(45, nullptr);   // to 226
+  EXPECT_EQ(told, (Told{{0, true}, {60, false}, {181, true}, {186, false}}));
+  EXPECT_EQ(rig.loop.NowMs(), 226);
+}
+
+TEST(InputSynthPause, AStopInSpareTimeEndsTheSpareTimeAndThePause) {
+  SynthRig rig;
+  Told told;
+  rig.synth.SetSpareTimeHandler(40, [&](bool spare) { told.push_back({rig.loop.NowMs(), spare}); });
+  bool stop = false;
+  rig.loop.At(30, [&] { stop = true; });
+  EXPECT_FALSE(rig.synth.Pause(500, [&] { return stop; }));
+  EXPECT_EQ(told, (Told{{0, true}, {30, false}}));
+  EXPECT_EQ(rig.loop.NowMs(), 30);
+}
+
 TEST(InputSynthMove, PutsTheCursorOnThePointWithoutWaiting) {
   SynthRig rig;
   rig.synth.MoveCursorTo(-5, 7);

@@ -38,11 +38,15 @@ void MatchEntry(std::span<const char* const> entries, const std::string& text, i
 
 PlaybackPass::PlaybackPass(OperationList& list, InputSynth& synth, StatusLog& log, RunState& state,
                            RepeatTimer& timer)
-    : list_(list), synth_(synth), log_(log), state_(state), timer_(timer) {}
+    : list_(list), synth_(synth), log_(log), state_(state), timer_(timer) {
+  synth_.SetSpareTimeHandler(kLogPaintMarginMs, [this](bool spare) { log_.SetSpareTime(spare); });
+}
 
 bool PlaybackPass::Run() {
   if (state_.passActive) return false;  // passes never nest
   PassActiveScope active(state_.passActive);
+  const StatusLog::PaintHold hold(log_);
+  synth_.RestartTimeline();
   const uint64_t epoch = state_.stopEpoch;
   const auto stopped = [this, epoch] { return state_.stopEpoch != epoch; };
 

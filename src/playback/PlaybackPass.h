@@ -12,6 +12,9 @@ namespace xs {
 
 inline constexpr int32_t kMovePauseMs = 500;   // after a "鼠标移动" row
 inline constexpr int32_t kClickPauseMs = 500;  // after a "鼠标点击" row
+// The log box is painted inside a pause only while this much of it is left: a paint costs up to
+// about 25 ms under wine (bench: log), and must end before the pause does.
+inline constexpr int32_t kLogPaintMarginMs = 40;
 
 class PlaybackPass {
  public:
@@ -20,7 +23,8 @@ class PlaybackPass {
   // RunState::stopEpoch) ended it, and it then writes no count line; or another pass was already
   // active, and it did nothing at all. Dispatches pending messages after every row, so a stop is
   // seen even in a list without waits. Handlers run nested inside it; it holds no reference to a
-  // row across a wait, since those handlers may edit the list.
+  // row across a wait, since those handlers may edit the list. The log's painting is held while
+  // it runs, but for the stretches of its pauses that have kLogPaintMarginMs to spare.
   bool Run();
 
  private:

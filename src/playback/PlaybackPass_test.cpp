@@ -264,5 +264,34 @@ TEST_F(PlaybackPassTest, MessagesAreDispatchedAfterEveryRowEvenWithoutWaits) {
   EXPECT_EQ(seenAfter, (std::vector<size_t>{1, 2, 3})) << "each row's posted message ran before the next row";
 }
 
+TEST_F(PlaybackPassTest, SlowLogLinesStretchNoDelayAndAThousandDelaysEndOnTime) {
+  // Each log line keeps the thread busy 3 ms, as painting the log box could.
+  rig.views.afterLog = [this](std::string_view) { rig.loop.Spend(3); };
+  ListBuilder rows = rig.Rows();
+  rows.Keys("66").Delay("10").Keys("65").Delay("10").Keys("65");
+  for (int i = 0; i < 1000; ++i) rows.Delay("10");
+  rows.Keys("67");
+  EXPECT_TRUE(rig.pass.Run());
+  // A delay counts from the input before it (the key's own log line is inside it), and delays
+  // chain; only the line a delay row writes after its wait comes before the next input.
+  EXPECT_EQ(rig.input.callTimes, (std::vector<int64_t>{0, 13, 26, 26 + 10000 + 3}));
+}
+
+TEST_F(PlaybackPassTest, TheLogIsPaintedOnlyInPausesWithTimeToSpareAndAfterThePass) {
+  rig.Rows().Keys("65").Delay("30").Keys("66").Delay("100").Keys("67");
+  std::vector<bool> heldAtInput;
+  rig.input.afterCall = [this, &heldAtInput] { heldAtInput.push_back(rig.views.logPaintHeld); };
+  std::vector<std::pair<int64_t, bool>> seen;
+  for (const int64_t t : {1, 29, 31, 89, 91, 129})
+    rig.loop.At(t, [this, &seen, t] { seen.push_back({t, rig.views.logPaintHeld}); });
+  EXPECT_TRUE(rig.pass.Run());
+  EXPECT_EQ(heldAtInput, (std::vector<bool>{true, true, true}));
+  // The 30 ms delay has no 40 ms to spare; the 100 ms one (30 to 130) has until 90.
+  EXPECT_EQ(seen, (std::vector<std::pair<int64_t, bool>>{
+                      {1, true}, {29, true}, {31, false}, {89, false}, {91, true}, {129, true}}));
+  EXPECT_FALSE(rig.views.logPaintHeld) << "painted after the pass";
+  EXPECT_EQ(rig.views.LogLines().size(), 6u) << "every line is in the log";
+}
+
 }  // namespace
 }  // namespace xs::testing

@@ -59,6 +59,8 @@ void RunController::RunCounted() {
   }
   const uint64_t epoch = state_.stopEpoch;
   state_.countedRunActive = true;
+  // Across its passes: a paint between two passes would fall between two rows of input.
+  const StatusLog::PaintHold hold(log_);
   for (int32_t i = 0; i < *count; ++i) {
     if (i > 0) {
       // An empty list or a list of key rows never waits: let a stop in between passes.

@@ -182,6 +182,27 @@ TEST_F(RunControllerTest, F4DuringACountedRunEndsItInThePauseInProgress) {
   EXPECT_EQ(rig.views.title, texts::kTitle) << "a counted run never marked the title";
 }
 
+TEST_F(RunControllerTest, ACountedRunHoldsTheLogPaintAcrossItsPassesUntilItEnds) {
+  for (const bool stop : {false, true}) {
+    SCOPED_TRACE(stop ? "stopped in its second pass" : "run to its end");
+    PlaybackRig r{PlaybackRig::WithStore::No};
+    r.Rows().Keys("65").Delay("20");
+    r.Counted("3");
+    // Looked at between passes: a message posted with a count line runs in the pump between them.
+    std::vector<bool> heldBetween;
+    r.views.afterLog = [&r, &heldBetween](std::string_view line) {
+      if (line.rfind(texts::kPassCountPrefix, 0) == 0) r.loop.Post([&] { heldBetween.push_back(r.views.logPaintHeld); });
+    };
+    if (stop) r.loop.At(30, [&r] { r.F4(); });
+    r.F3();
+    EXPECT_FALSE(r.views.logPaintHeld) << "painted when the run has ended";
+    const std::vector<bool> expected(stop ? 1 : 2, true);
+    EXPECT_EQ(heldBetween, expected) << "no paint between passes";
+    r.loop.RunFor(10);
+    EXPECT_FALSE(r.views.logPaintHeld);
+  }
+}
+
 TEST_F(RunControllerTest, F4DuringAnInfinitePassEndsItAtOnce) {
   rig.Rows().Delay("1000").Keys("65");
   rig.Infinite(100);

@@ -14,7 +14,9 @@ class EventLoop {
   // Dispatches every message already waiting, then returns.
   virtual void PumpPending() = 0;
   // Sleeps until NowMs() >= deadlineMs, dispatching messages as they come; after each dispatched
-  // message it asks `interrupted` and returns early when it answers true. Never spins.
+  // message it asks `interrupted` and returns early when it answers true. Sleeps in the system,
+  // but for at most its last moments (about a millisecond), which may watch the clock instead
+  // where the system's sleep cannot end exactly on time.
   virtual void WaitUntil(int64_t deadlineMs, const std::function<bool()>& interrupted) = 0;
   // The repetition timer 时钟1: 0 stops it; a positive period starts a new periodic countdown
   // whose first tick comes one period later. The core's RepeatTimer applies the rules about

@@ -68,6 +68,11 @@ class Views {
   virtual void LogAppend(std::string_view text) = 0;
   virtual int LogLineCount() = 0;
   virtual void LogRemoveLeadingLines(int count) = 0;
+  // While held, appended lines may be kept aside (LogLineCount counts them) and go into the box,
+  // in order, when the hold ends, painted then. Writing to a box can cost milliseconds, which a
+  // playing macro must not spend between two rows of input. A view whose writes cost nothing
+  // may ignore it.
+  virtual void HoldLogPaint(bool /*hold*/) {}
 
   // Message box: caption "信息：", one OK button, task-modal, no owner; returns when closed.
   // It runs a message loop, so handlers may run nested inside it.
