@@ -180,9 +180,10 @@ TEST(LongRun, AWeekOfLoopingKeepsTheLogBoundedAndMemoryFlat) {
   EXPECT_FALSE(rig.state.passActive) << "a pass was still running when the week ended";
   EXPECT_EQ(LastLine(rig.views), "系统提示：代码执行次数为：" + std::to_string(passes));
 
-  // Bounded: never more than the kept lines plus one dropped chunk, and the oldest kept line is
-  // whole (lines are dropped whole from the top).
-  EXPECT_LE(rig.views.maxLines, 11000);
+  // Bounded: never more than the kept lines plus one dropped chunk, and the lines of the pass in
+  // progress (three: dropping waits for the pass's end); the oldest kept line is whole (lines are
+  // dropped whole from the top).
+  EXPECT_LE(rig.views.maxLines, 11000 + 3);
   EXPECT_GE(linesDay7, 10000);
   EXPECT_GT(rig.views.trims, 800) << "the log was not trimmed as it grew";
   EXPECT_EQ(rig.views.log.rfind("系统提示：", 0), 0u) << rig.views.log.substr(0, 80);

@@ -42,7 +42,7 @@ TEST(StatusLog, PaintHoldsNestAndSpareTimeLiftsThemWhileItLasts) {
     {
       const StatusLog::PaintHold pass(log);
       log.AppendLog("a\r\n");
-      EXPECT_EQ(views.log, "a\r\n") << "a held line still goes in at once";
+      EXPECT_EQ(views.log, "a\r\n") << "the view is handed each line at once (it may keep it aside)";
       log.SetSpareTime(true);
       EXPECT_FALSE(views.logPaintHeld);
       log.AppendLog("b\r\n");

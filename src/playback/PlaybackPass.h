@@ -12,9 +12,6 @@ namespace xs {
 
 inline constexpr int32_t kMovePauseMs = 500;   // after a "鼠标移动" row
 inline constexpr int32_t kClickPauseMs = 500;  // after a "鼠标点击" row
-// The log box is painted inside a pause only while this much of it is left: a paint costs up to
-// about 25 ms under wine (bench: log), and must end before the pause does.
-inline constexpr int32_t kLogPaintMarginMs = 40;
 
 class PlaybackPass {
  public:
@@ -23,8 +20,9 @@ class PlaybackPass {
   // RunState::stopEpoch) ended it, and it then writes no count line; or another pass was already
   // active, and it did nothing at all. Dispatches pending messages after every row, so a stop is
   // seen even in a list without waits. Handlers run nested inside it; it holds no reference to a
-  // row across a wait, since those handlers may edit the list. The log's painting is held while
-  // it runs, but for the stretches of its pauses that have kLogPaintMarginMs to spare.
+  // row across a wait, since those handlers may edit the list. Its pauses count on a timeline
+  // that starts with the pass (InputSynth::Pause). The log is held while it runs
+  // (StatusLog::PaintHold), but for the stretches of its pauses with kLogPaintMarginMs to spare.
   bool Run();
 
  private:
@@ -34,5 +32,9 @@ class PlaybackPass {
   RunState& state_;
   RepeatTimer& timer_;
 };
+
+// The log is written and painted inside a pause only while this much of it is left: that costs
+// 10-20 ms under wine (bench: log, "end of a hold"), and must be over before the pause is.
+inline constexpr int32_t kLogPaintMarginMs = 40;
 
 }  // namespace xs

@@ -278,6 +278,7 @@ TEST_F(PlaybackPassTest, SlowLogLinesStretchNoDelayAndAThousandDelaysEndOnTime) 
 }
 
 TEST_F(PlaybackPassTest, TheLogIsPaintedOnlyInPausesWithTimeToSpareAndAfterThePass) {
+  static_assert(kLogPaintMarginMs == 40, "the times below are for a margin of 40 ms");
   rig.Rows().Keys("65").Delay("30").Keys("66").Delay("100").Keys("67");
   std::vector<bool> heldAtInput;
   rig.input.afterCall = [this, &heldAtInput] { heldAtInput.push_back(rig.views.logPaintHeld); };
