@@ -20,13 +20,14 @@ const std::map<std::string, std::set<std::string>> kAllowedEdges = {
     {"ports", {}},
     {"log", {"ports"}},
     {"store", {"util"}},
-    {"operations", {"store", "log", "ports", "util"}},
+    {"operations", {"store", "log", "ports", "util", "placement"}},
     {"placement", {"store", "log", "ports", "util"}},
-    {"playback", {"operations", "log", "ports", "util"}},
+    {"playback", {"operations", "log", "ports", "util", "placement"}},
     {"settings", {"store", "playback", "log", "ports", "util"}},
     {"macrofile", {"store", "operations", "util"}},
+    {"recording", {"ports", "util", "store", "operations", "placement"}},
     // The composition root: only platform code and tests include it.
-    {"app", {"util", "ports", "log", "store", "operations", "placement", "playback", "settings", "macrofile"}},
+    {"app", {"util", "ports", "log", "store", "operations", "placement", "playback", "settings", "macrofile", "recording"}},
 };
 
 bool IsTestCode(const std::string& name) {
