@@ -7,6 +7,7 @@
 #include "playback/InputSynth.h"
 #include "playback/RepeatTimer.h"
 #include "playback/RunState.h"
+#include "playback/WindowPlacer.h"
 
 namespace xs {
 
@@ -22,13 +23,19 @@ class PlaybackPass {
   // seen even in a list without waits. Handlers run nested inside it; it holds no reference to a
   // row across a wait, since those handlers may edit the list.
   bool Run();
+  // What plays "窗口复位" rows; without one, such a row finds no window.
+  void SetWindowPlacer(WindowPlacer* placer) { placer_ = placer; }
 
  private:
+  // Plays the "窗口复位" row r; false when a stop ended its wait.
+  bool PlaceWindow(int r, const std::function<bool()>& stopped);
+
   OperationList& list_;
   InputSynth& synth_;
   StatusLog& log_;
   RunState& state_;
   RepeatTimer& timer_;
+  WindowPlacer* placer_ = nullptr;
 };
 
 }  // namespace xs
