@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -61,6 +62,29 @@ TEST(CoreLayers, EveryIncludeBetweenFoldersIsAnAllowedEdge) {
     }
   }
   EXPECT_GT(checked, 50) << "the scan found almost no includes: is " << root << " the core?";
+}
+
+// One way means no folder reaches itself again through the table's edges.
+TEST(CoreLayers, TheTableOfEdgesHasNoCycle) {
+  std::map<std::string, int> state;  // 1: on the current path, 2: done
+  std::function<bool(const std::string&, std::string&)> cycleFrom = [&](const std::string& from, std::string& path) {
+    state[from] = 1;
+    const auto edges = kAllowedEdges.find(from);
+    if (edges != kAllowedEdges.end()) {
+      for (const std::string& to : edges->second) {
+        if (state[to] == 2) continue;
+        path += " -> " + to;
+        if (state[to] == 1 || cycleFrom(to, path)) return true;
+        path.resize(path.size() - to.size() - 4);
+      }
+    }
+    state[from] = 2;
+    return false;
+  };
+  for (const auto& [folder, edges] : kAllowedEdges) {
+    std::string path = folder;
+    if (state[folder] == 0) EXPECT_FALSE(cycleFrom(folder, path)) << "a cycle: " << path;
+  }
 }
 
 }  // namespace
