@@ -6,13 +6,6 @@
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 acc_scenario 09_place_row
 
-pick_process() {  # <exe name>: selects its entry of the process list; fails when it is missing
-  local index
-  index="$(dc items "$MAIN" kProcessCombo | grep -n -i -x "$1" | head -n 1 | cut -d: -f1)"
-  [ -n "$index" ] || return 1
-  pick "$MAIN" kProcessCombo $((index - 1))
-}
-
 store_reset
 target_start 100 60 400 200
 xs_start || fail "the main window shows"

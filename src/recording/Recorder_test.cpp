@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,15 @@ struct Case {
   Rows rows;  // after Finish at 100000
 };
 
+// Each case on a fresh recorder, finished at 100000.
+void ExpectEach(std::span<const Case> cases) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    EXPECT_EQ(rig.Play(c.events, 100000), c.rows);
+  }
+}
+
 // notepad's window: top 150, left 250.
 const char* const kPlaceNotepad = "place notepad.exe 150 250";
 const char* const kPlaceCalc = "place calc.exe 120 900";
@@ -193,11 +203,7 @@ TEST(Recorder, MouseActionsBecomeRows) {
        {Down(L, 300, 300, 1000)},
        {}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    Rig rig;
-    EXPECT_EQ(rig.Play(c.events, 100000), c.rows);
-  }
+  ExpectEach(cases);
 }
 
 TEST(Recorder, WheelTurnsBecomeAMoveAndOneRowPerTurn) {
@@ -235,11 +241,7 @@ TEST(Recorder, WheelTurnsBecomeAMoveAndOneRowPerTurn) {
        {Down(L, 300, 300, 1000), Up(L, 300, 300, 1020), Wheel(120, 300, 300, 1100)},
        {kPlaceNotepad, "move 300,300", "click 左键 单击", "delay 100", "move 300,300", "wheel 1"}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    Rig rig;
-    EXPECT_EQ(rig.Play(c.events, 100000), c.rows);
-  }
+  ExpectEach(cases);
 }
 
 TEST(Recorder, KeysBecomeKeyRowsAndChords) {
@@ -286,11 +288,7 @@ TEST(Recorder, KeysBecomeKeyRowsAndChords) {
        {kPlaceNotepad, "move 300,300", "click 左键 按下", "delay 200", "move 300,300", "click 左键 放开"}},
       {"modifiers still down at the end give nothing", {KeyDown(162, 1000)}, {}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    Rig rig;
-    EXPECT_EQ(rig.Play(c.events, 100000), c.rows);
-  }
+  ExpectEach(cases);
 }
 
 TEST(Recorder, InputThatIsNotTheUsersWorkIsLeftOut) {
@@ -318,11 +316,7 @@ TEST(Recorder, InputThatIsNotTheUsersWorkIsLeftOut) {
         Down(L, 300, 300, 1200), Up(L, 300, 300, 1250)},
        {kPlaceNotepad, "move 300,300", "click 左键 双击"}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    Rig rig;
-    EXPECT_EQ(rig.Play(c.events, 100000), c.rows);
-  }
+  ExpectEach(cases);
 }
 
 TEST(Recorder, KeysWhileOurOwnWindowHasTheFocusAreLeftOut) {
@@ -352,11 +346,7 @@ TEST(Recorder, DelaysComeFromTheEventsOwnTimes) {
        {"keys 65", "keys 66", "delay 100", "keys 67"}},
       {"nothing before the first action", {KeyDown(65, 5000)}, {"keys 65"}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    Rig rig;
-    EXPECT_EQ(rig.Play(c.events, 100000), c.rows);
-  }
+  ExpectEach(cases);
 }
 
 TEST(Recorder, ClicksInTwoProgramsGiveOnePlaceRowEach) {
