@@ -26,7 +26,7 @@ const std::map<std::string, std::set<std::string>> kAllowedEdges = {
     {"playback", {"operations", "log", "ports", "util", "placement"}},
     {"settings", {"store", "playback", "log", "ports", "util"}},
     {"macrofile", {"store", "operations", "util"}},
-    {"recording", {"ports", "util", "store", "operations", "placement"}},
+    {"recording", {"ports", "util", "store", "operations", "placement", "playback", "log"}},
     // The composition root: only platform code and tests include it.
     {"app", {"util", "ports", "log", "store", "operations", "placement", "playback", "settings", "macrofile", "recording"}},
 };

@@ -8,6 +8,7 @@
 
 #include "FakeSystem.h"
 #include "FakeViews.h"
+#include "HookEvents.h"
 
 namespace xs {
 namespace {
@@ -50,44 +51,7 @@ class VectorSink : public RowSink {
   bool accept = true;
 };
 
-// Events with their own times, as the hooks stamp them.
-HookEvent Down(MouseButtonCode b, int x, int y, uint32_t t) {
-  HookEvent e{HookEventType::ButtonDown, t};
-  e.button = b;
-  e.point = {x, y};
-  return e;
-}
-HookEvent Up(MouseButtonCode b, int x, int y, uint32_t t) {
-  HookEvent e = Down(b, x, y, t);
-  e.type = HookEventType::ButtonUp;
-  return e;
-}
-HookEvent MoveTo(int x, int y, uint32_t t) {
-  HookEvent e{HookEventType::Move, t};
-  e.point = {x, y};
-  return e;
-}
-HookEvent Wheel(int delta, int x, int y, uint32_t t) {
-  HookEvent e{HookEventType::Wheel, t};
-  e.wheelDelta = delta;
-  e.point = {x, y};
-  return e;
-}
-HookEvent KeyDown(int vk, uint32_t t) {
-  HookEvent e{HookEventType::KeyDown, t};
-  e.virtualKey = static_cast<uint8_t>(vk);
-  return e;
-}
-HookEvent KeyUp(int vk, uint32_t t) {
-  HookEvent e = KeyDown(vk, t);
-  e.type = HookEventType::KeyUp;
-  return e;
-}
-HookEvent Tick(uint32_t t) { return HookEvent{HookEventType::Tick, t}; }
-HookEvent Injected(HookEvent e) {
-  e.injected = true;
-  return e;
-}
+using namespace testing::hook;
 
 struct Rig {
   Rig() {

@@ -1,0 +1,50 @@
+#pragma once
+// A recording from start to end: the input hooks are in place only while it lasts, the title and
+// the log say it is on, and every row goes to the sink as soon as it is final.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "log/StatusLog.h"
+#include "placement/WindowLocator.h"
+#include "playback/RunState.h"
+#include "ports/InputHooks.h"
+#include "ports/Views.h"
+#include "ports/WindowSystem.h"
+#include "recording/Recorder.h"
+
+namespace xs {
+
+class RecordingSession {
+ public:
+  // idleTitle: the main window's title when nothing is recorded.
+  RecordingSession(InputHooks& hooks, WindowSystem& windows, WindowLocator& locator, Views& views, StatusLog& log,
+                   RunState& state, std::string idleTitle);
+  // Removes the hooks if a recording is still on (the rows are all in the sink already).
+  ~RecordingSession();
+  RecordingSession(const RecordingSession&) = delete;
+  RecordingSession& operator=(const RecordingSession&) = delete;
+
+  // Starts recording into sink, which must outlive the recording. stopKeyName names the key
+  // that ends it ("F2") in the log; ignoredKeys are never recorded (the hot keys). Does nothing,
+  // and answers false, while a run, a pass or a recording is on; false with a log line when the
+  // system refuses the hooks.
+  bool Start(RowSink& sink, const std::string& stopKeyName, std::vector<int> ignoredKeys);
+  // Ends the recording: what waits becomes rows, the hooks go, the title comes back, and the log
+  // says how many rows the recording added (delay and "窗口复位" rows included). Returns that
+  // number; nothing happens and -1 comes back when no recording is on.
+  int Stop();
+  bool Active() const { return recorder_.has_value(); }
+
+ private:
+  InputHooks& hooks_;
+  WindowSystem& windows_;
+  WindowLocator& locator_;
+  Views& views_;
+  StatusLog& log_;
+  RunState& state_;
+  std::string idleTitle_;
+  std::optional<Recorder> recorder_;
+};
+
+}  // namespace xs
