@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Every benchmark in one command: builds what is missing (host Release and the Windows programs),
 # runs the host reload bench, then under wine on a private Xvfb the delay, StatusLog, start-up
-# (with peak working set), and stop-latency benches, measures xingsuo.exe's size, and ends with
-# one table of figures. Figures only: the exit code says whether every bench ran, never whether a
+# (with peak working set), stop-latency and recording-hook benches, measures xingsuo.exe's size,
+# and ends with one table of figures. Figures only: the exit code says whether every bench ran, never whether a
 # goal was met. bench/README.md says what each figure means.
 #   bench/run.sh [--quick]      --quick: fewer rounds, and no 100,000-line whole-text rewrite
 #   XS_BENCH_HOST_BUILD, XS_BENCH_WIN_BUILD: build folders (default: those of scripts/build.sh)
@@ -56,7 +56,8 @@ mkdir -p "$OUT"
 configure "$HOST_BUILD" || xs_die "host configure failed"
 configure "$WIN_BUILD" -DCMAKE_TOOLCHAIN_FILE="$XS_ROOT/cmake/mingw-w64.cmake" || xs_die "Windows configure failed"
 cmake --build "$HOST_BUILD" --target operations_reload_bench || failed+=("host build")
-cmake --build "$WIN_BUILD" --target xingsuo log_bench startup_bench stop_latency_bench || failed+=("Windows build")
+cmake --build "$WIN_BUILD" --target xingsuo log_bench startup_bench stop_latency_bench hook_bench ||
+  failed+=("Windows build")
 # The delay bench is built on its own: one that does not build leaves the others running.
 HAVE_DELAY=""
 if [ -f "$XS_ROOT/bench/win32/delay_bench.cpp" ]; then
@@ -112,10 +113,12 @@ if [ -n "$QUICK" ]; then
   run log 900 wine "$WIN_BIN/log_bench.exe" 3 10000
   run startup 900 wine "$WIN_BIN/startup_bench.exe" "$(winpath "$EXE")" "$(winpath "$EMPTY")" 3
   run stop 600 wine "$WIN_BIN/stop_latency_bench.exe" "$(winpath "$EXE")" 5
+  run hooks 300 wine "$WIN_BIN/hook_bench.exe" 20 3
 else
   run log 1800 wine "$WIN_BIN/log_bench.exe" 7 100000
   run startup 1200 wine "$WIN_BIN/startup_bench.exe" "$(winpath "$EXE")" "$(winpath "$EMPTY")" 10
   run stop 600 wine "$WIN_BIN/stop_latency_bench.exe" "$(winpath "$EXE")" 20
+  run hooks 600 wine "$WIN_BIN/hook_bench.exe" 50 5
 fi
 
 say "size of xingsuo.exe"

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,13 @@ class RowSink {
   virtual ~RowSink() = default;
   // False when the row could not be kept; the recording goes on with the next one.
   virtual bool AddRow(const StoredOperation& row) = 0;
+  // Several rows at once, in order; how many were kept. A sink that can keep them together for
+  // less than one at a time (one write to the disk) does so.
+  virtual int AddRows(std::span<const StoredOperation> rows) {
+    int kept = 0;
+    for (const auto& r : rows) kept += AddRow(r) ? 1 : 0;
+    return kept;
+  }
 };
 
 struct RecorderConfig {

@@ -18,21 +18,24 @@ RecordingSession::RecordingSession(InputHooks& hooks, WindowSystem& windows, Win
       idleTitle_(std::move(idleTitle)) {}
 
 RecordingSession::~RecordingSession() {
-  if (recorder_) hooks_.Remove();
+  if (!recorder_) return;
+  hooks_.Remove();
+  Flush();  // what was final is kept; the sink outlives the recording
 }
 
 bool RecordingSession::Start(RowSink& sink, const std::string& stopKeyName, std::vector<int> ignoredKeys) {
   // A run would record its own playback (it is injected, so left out) while the user's F4 and
   // clicks went in; and a pass must not begin while the user is showing what to record.
   if (recorder_ || state_.running == 1 || state_.countedRunActive || state_.passActive) return false;
-  recorder_.emplace(RecorderConfig{hooks_.Metrics(), std::move(ignoredKeys)}, windows_, locator_, sink);
-  if (!hooks_.Install([this](const HookEvent& e) {
-        if (recorder_) recorder_->OnEvent(e);
-      })) {
+  waiting_.rows.clear();
+  recorder_.emplace(RecorderConfig{hooks_.Metrics(), std::move(ignoredKeys)}, windows_, locator_, waiting_);
+  if (!hooks_.Install([this](const HookEvent& e) { OnEvent(e); })) {
     recorder_.reset();
     log_.AppendLog(texts::kRecordingHooksRefused);
     return false;
   }
+  sink_ = &sink;
+  kept_ = 0;
   state_.recording = true;
   views_.SetTitle(idleTitle_ + texts::kRecordingMark);
   log_.AppendLog(std::string(texts::kRecordingStartedPrefix) + stopKeyName + texts::kRecordingStartedSuffix);
@@ -44,12 +47,28 @@ int RecordingSession::Stop() {
   // The hooks go first: nothing may come in while the last rows go out.
   hooks_.Remove();
   recorder_->Finish(hooks_.NowMs());
-  const int rows = recorder_->RowsAdded();
   recorder_.reset();
+  Flush();
+  const int rows = kept_;
+  sink_ = nullptr;
   state_.recording = false;
   views_.SetTitle(idleTitle_);
   log_.AppendLog(std::string(texts::kRecordingEndedPrefix) + IntToText(rows) + texts::kRecordingEndedSuffix);
   return rows;
+}
+
+void RecordingSession::OnEvent(const HookEvent& e) {
+  if (!recorder_) return;
+  recorder_->OnEvent(e);
+  if (e.type == HookEventType::Tick) Flush();
+}
+
+void RecordingSession::Flush() {
+  if (waiting_.rows.empty() || sink_ == nullptr) return;
+  // Taken out first: the sink may pump messages, and a tick inside it must not hand the same rows
+  // over again.
+  const std::vector<StoredOperation> rows = std::exchange(waiting_.rows, {});
+  kept_ += sink_->AddRows(rows);
 }
 
 }  // namespace xs

@@ -1,6 +1,11 @@
 #pragma once
 // A recording from start to end: the input hooks are in place only while it lasts, the title and
-// the log say it is on, and every row goes to the sink as soon as it is final.
+// the log say it is on, and the rows go to the sink soon after they are final.
+//
+// While the hooks are in, every key press and pointer move of every program waits for this
+// thread; a store write with full syncs takes a few to a hundred milliseconds. So nothing is
+// written inside a hook's call: the rows wait in memory and go to the sink together, in one
+// write, at the next tick (every few tens of milliseconds, outside any hook call) and at the end.
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +42,18 @@ class RecordingSession {
   bool Active() const { return recorder_.has_value(); }
 
  private:
+  // Where the recorder's rows wait for the next tick.
+  class Waiting : public RowSink {
+   public:
+    bool AddRow(const StoredOperation& row) override {
+      rows.push_back(row);
+      return true;
+    }
+    std::vector<StoredOperation> rows;
+  };
+  void OnEvent(const HookEvent& e);
+  void Flush();
+
   InputHooks& hooks_;
   WindowSystem& windows_;
   WindowLocator& locator_;
@@ -45,6 +62,9 @@ class RecordingSession {
   RunState& state_;
   std::string idleTitle_;
   std::optional<Recorder> recorder_;
+  Waiting waiting_;
+  RowSink* sink_ = nullptr;
+  int kept_ = 0;  // rows the sink kept in this recording
 };
 
 }  // namespace xs

@@ -51,9 +51,14 @@ TEST_F(RecordingSessionTest, RecordsBetweenStartAndStopWithTitleAndLog) {
 
   hooks.Fire(KeyDown(65, 1000));
   hooks.Fire(KeyUp(65, 1050));
+  EXPECT_TRUE(Kinds().empty()) << "nothing is written inside a hook's call";
+  hooks.Fire(Tick(1060));
+  EXPECT_EQ(Kinds(), (std::vector<std::string>{"键盘操作"})) << "a tick hands the final rows over";
+  EXPECT_EQ(rig.store.ReadOperations().size(), 1u);
   hooks.Fire(Down(L, 300, 300, 1500));
   hooks.Fire(Up(L, 300, 300, 1550));
-  // The key row is shown and stored at once; the click still waits for a possible second one.
+  hooks.Fire(Tick(1600));
+  // The click still waits for a possible second one.
   EXPECT_EQ(Kinds(), (std::vector<std::string>{"键盘操作"}));
   hooks.now = 1600;
   EXPECT_EQ(session.Stop(), 5);
@@ -132,6 +137,7 @@ TEST_F(RecordingSessionTest, AKillDuringTheRecordingKeepsWhatWasRecorded) {
   hooks.Fire(KeyDown(67, 1100));
   hooks.Fire(Down(L, 300, 300, 2000));
   hooks.Fire(MoveTo(400, 300, 2100));
+  hooks.Fire(Tick(2120));
   // The program dies here: no stop, no close of the store. Another start reads the file.
   Store other;
   ASSERT_TRUE(other.Connect(rig.dir->Path("NBDA.rdb")));
@@ -140,12 +146,25 @@ TEST_F(RecordingSessionTest, AKillDuringTheRecordingKeepsWhatWasRecorded) {
   EXPECT_EQ(kinds, (std::vector<std::string>{"键盘操作", "延迟", "窗口复位", "鼠标移动", "鼠标点击"}));
 }
 
-TEST_F(RecordingSessionTest, TheHooksGoWithTheSession) {
+TEST_F(RecordingSessionTest, TheHooksGoWithTheSessionAndTheFinalRowsAreKept) {
   {
     RecordingSession scoped{hooks, rig.windows, rig.locator, rig.views, rig.log, rig.state, texts::kTitle};
     ASSERT_TRUE(scoped.Start(sink, "F2", {}));
+    hooks.Fire(KeyDown(65, 1000));
   }
   EXPECT_FALSE(hooks.Installed());
+  EXPECT_EQ(Kinds(), (std::vector<std::string>{"键盘操作"}));
+}
+
+TEST_F(RecordingSessionTest, ARowTheStoreRefusesIsLeftOutOfTheCount) {
+  rig.windows.processes = std::vector<ProcessEntry>{{1, "xingsuo.exe"}, {10, std::string(51, 'n') + ".exe"}};
+  ASSERT_TRUE(Start());
+  hooks.Fire(Down(L, 300, 300, 1000));
+  hooks.Fire(Up(L, 300, 300, 1010));
+  hooks.Fire(KeyDown(65, 1100));
+  EXPECT_EQ(session.Stop(), 4) << "the 窗口复位 row, its name over 50 characters, is refused";
+  EXPECT_EQ(Kinds(), (std::vector<std::string>{"鼠标移动", "鼠标点击", "延迟", "键盘操作"}));
+  EXPECT_EQ(rig.store.ReadOperations().size(), 4u);
 }
 
 }  // namespace

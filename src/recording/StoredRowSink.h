@@ -13,8 +13,12 @@ class StoredRowSink : public RowSink {
   // False when the store refused the row (a process name over its column's 50 characters); the
   // list then does not show it either.
   bool AddRow(const StoredOperation& row) override;
+  // In one transaction of the store.
+  int AddRows(std::span<const StoredOperation> rows) override;
 
  private:
+  void Show(const StoredOperation& row, int64_t id);
+
   Store& store_;
   OperationList& list_;
 };

@@ -227,6 +227,18 @@ std::optional<int64_t> Store::InsertOperation(const StoredOperation& row) {
   return InsertedId(db_, s);
 }
 
+std::vector<std::optional<int64_t>> Store::InsertOperations(std::span<const StoredOperation> rows) {
+  std::vector<std::optional<int64_t>> ids(rows.size());
+  if (rows.empty() || !Exec("BEGIN IMMEDIATE")) return ids;
+  // A refused row undoes only its own statement; the transaction goes on with the next.
+  for (size_t i = 0; i < rows.size(); ++i) ids[i] = InsertOperation(rows[i]);
+  if (!Exec("COMMIT")) {
+    Exec("ROLLBACK");
+    return std::vector<std::optional<int64_t>>(rows.size());
+  }
+  return ids;
+}
+
 std::vector<StoredPosition> Store::ReadPositions(std::string_view processName) {
   std::vector<StoredPosition> rows;
   Statement s(db_, "SELECT 坐标X, 坐标Y FROM 进程位置 WHERE 进程名 = ?1 ORDER BY ID");

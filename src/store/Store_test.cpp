@@ -267,3 +267,36 @@ TEST_F(StoreTest, ARowWithABadFieldIsRefused) {
 
 }  // namespace
 }  // namespace xs
+
+namespace xs {
+namespace {
+
+TEST_F(StoreTest, RowsInOneTransactionKeepAllButTheRefusedOne) {
+  const StoredOperation rows[] = {
+      {0, "延迟", "0", "0", "", "", "", "120"},
+      {0, "窗口复位", "0", "0", std::string(51, 'n'), "", "", "0"},
+      {0, "鼠标移动", "3", "4", "", "", "", "0"},
+  };
+  const auto ids = store.InsertOperations(rows);
+  ASSERT_EQ(ids.size(), 3u);
+  EXPECT_TRUE(ids[0]);
+  EXPECT_FALSE(ids[1]);
+  ASSERT_TRUE(ids[2]);
+  const auto back = store.ReadOperations();
+  ASSERT_EQ(back.size(), 2u);
+  EXPECT_EQ(back[1].id, *ids[2]);
+  EXPECT_EQ(back[1].x, "3");
+  EXPECT_TRUE(store.InsertOperations({}).empty());
+}
+
+TEST_F(StoreTest, RowsInATransactionThatCannotBeginAreAllRefused) {
+  ASSERT_EQ(sqlite3_exec(store.RawHandle(), "BEGIN", nullptr, nullptr, nullptr), SQLITE_OK);
+  const StoredOperation row{0, "延迟", "0", "0", "", "", "", "1"};
+  const StoredOperation rows[] = {row, row};
+  EXPECT_EQ(store.InsertOperations(rows), (std::vector<std::optional<int64_t>>{std::nullopt, std::nullopt}));
+  ASSERT_EQ(sqlite3_exec(store.RawHandle(), "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_TRUE(store.ReadOperations().empty());
+}
+
+}  // namespace
+}  // namespace xs
