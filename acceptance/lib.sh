@@ -73,6 +73,13 @@ dc() {
 pick() {  # <window> <control-name> <index>
   dc select "$1" "$2" "$3" >/dev/null || fail "entry $3 of $2 is chosen"
 }
+# Chooses a process of page 1's process list by its name; fails when the list does not hold it.
+pick_process() {  # <exe name>
+  local index
+  index="$(dc items "$MAIN" kProcessCombo | grep -n -i -x "$1" | head -n 1 | cut -d: -f1)"
+  [ -n "$index" ] || return 1
+  pick "$MAIN" kProcessCombo $((index - 1))
+}
 
 # Opens the mouse editor from the main window and adds a move to (x, y) as row n of the list;
 # the editor stays open for the rows that follow.

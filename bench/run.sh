@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Every benchmark in one command: builds what is missing (host Release and the Windows programs),
 # runs the host reload and macro-file benches, then under wine on a private Xvfb the delay,
-# StatusLog, timing at a target window, start-up (with peak working set), and stop-latency benches,
-# measures xingsuo.exe's size, and ends with one table of figures. Figures only: the exit code says
-# whether every bench ran, never whether a goal was met. bench/README.md says what each figure means.
+# StatusLog, timing at a target window, start-up (with peak working set), stop-latency and
+# recording-hook benches, measures xingsuo.exe's size, and ends with one table of figures. Figures
+# only: the exit code says whether every bench ran, never whether a goal was met. bench/README.md
+# says what each figure means.
 #   bench/run.sh [--quick]      --quick: fewer rounds and samples, no 100,000-line whole-text rewrite
 #   XS_BENCH_HOST_BUILD, XS_BENCH_WIN_BUILD: build folders (default: those of scripts/build.sh)
 set -uo pipefail
@@ -58,7 +59,7 @@ cmake --build "$HOST_BUILD" --target operations_reload_bench macrofile_bench || 
 # The start-up yardstick empty_window is a GUI program as small as a window allows, linked like
 # xingsuo.exe.
 cmake --build "$WIN_BUILD" --target xingsuo xstarget log_bench timeline_bench startup_bench stop_latency_bench \
-  empty_window ||
+  hook_bench empty_window ||
   failed+=("Windows build")
 # The delay bench is built on its own: one that does not build leaves the others running.
 HAVE_DELAY=""
@@ -116,11 +117,13 @@ if [ -n "$QUICK" ]; then
   run timeline 1200 wine "$WIN_BIN/timeline_bench.exe" "$TARGET" 20 1 "$(winpath "$EXE")"
   run startup 900 wine "$WIN_BIN/startup_bench.exe" "$(winpath "$EXE")" "$(winpath "$EMPTY")" 3
   run stop 600 wine "$WIN_BIN/stop_latency_bench.exe" "$(winpath "$EXE")" 5
+  run hooks 300 wine "$WIN_BIN/hook_bench.exe" 20 3
 else
   run log 1800 wine "$WIN_BIN/log_bench.exe" 7 100000
   run timeline 1800 wine "$WIN_BIN/timeline_bench.exe" "$TARGET" 50 3 "$(winpath "$EXE")"
   run startup 1200 wine "$WIN_BIN/startup_bench.exe" "$(winpath "$EXE")" "$(winpath "$EMPTY")" 10
   run stop 600 wine "$WIN_BIN/stop_latency_bench.exe" "$(winpath "$EXE")" 20
+  run hooks 600 wine "$WIN_BIN/hook_bench.exe" 50 5
 fi
 
 say "size of xingsuo.exe"

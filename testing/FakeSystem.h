@@ -46,6 +46,10 @@ class FakeWindowSystem : public WindowSystem {
   uint32_t ProcessIdOf(WindowHandle w) override { auto* f = Find(w); return f ? f->pid : 0; }
   std::optional<ScreenRect> GetRect(WindowHandle w) override;
   bool Move(WindowHandle w, int32_t x, int32_t y, int32_t width, int32_t height) override;
+  // The topmost visible window whose rectangle holds the point (right and bottom edges outside).
+  WindowHandle TopLevelWindowAt(int32_t x, int32_t y) override;
+  WindowHandle ForegroundWindow() override { return foreground; }
+  uint32_t OwnProcessId() override { return ownPid; }
 
   FakeWindow* Find(WindowHandle w);
 
@@ -53,6 +57,20 @@ class FakeWindowSystem : public WindowSystem {
   std::vector<FakeWindow> windows;  // Z order, topmost first
   int sweeps = 0;
   std::vector<std::string> moves;  // "h x,y wxh"
+  WindowHandle foreground = kNullWindow;
+  uint32_t ownPid = 1;
+  // Moves the window only once this many later GetRect calls have passed, as a window of another
+  // program reports its new place only when that program has handled the move; -1: never.
+  int moveSettlesAfterReads = 0;
+  bool refuseMoves = false;
+
+ private:
+  struct PendingMove {
+    WindowHandle w;
+    ScreenRect to;
+    int readsLeft;
+  };
+  std::vector<PendingMove> pendingMoves_;
 };
 
 // A fresh folder under the system's temporary folder, removed with everything in it.

@@ -18,8 +18,11 @@
 #include "app/Texts.h"
 #include "log/StatusLog.h"
 #include "operations/OperationList.h"
+#include "placement/PositionBook.h"
+#include "placement/WindowLocator.h"
 #include "playback/Playback.h"
 #include "playback/RunState.h"
+#include "playback/WindowPlacer.h"
 #include "store/Store.h"
 
 namespace xs::testing {
@@ -63,6 +66,7 @@ struct PlaybackRig {
     FillRunModes(views);
     loop.SetTickHandler([this] { runs.OnTimerTick(); });
     runs.RegisterHotKeys(hotKeys);
+    pass.SetWindowPlacer(&placer);
     if (withStore == WithStore::Yes) {
       dir.emplace();
       const std::string path = dir->Path("NBDA.rdb");
@@ -98,6 +102,11 @@ struct PlaybackRig {
   InputSynth& synth = playback.synth;
   PlaybackPass& pass = playback.pass;
   RunController& runs = playback.runs;
+  // The windows that "窗口复位" rows look for.
+  FakeWindowSystem windows;
+  WindowLocator locator{windows, views};
+  PositionBook positions{store, views, locator, windows};
+  WindowPlacer placer{locator, positions, loop};
 };
 
 }  // namespace xs::testing

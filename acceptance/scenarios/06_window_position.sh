@@ -6,12 +6,6 @@
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 acc_scenario 06_window_position
 
-pick_process() {  # <exe name>: selects its entry of the process list; fails when it is missing
-  local index
-  index="$(dc items "$MAIN" kProcessCombo | grep -n -i -x "$1" | head -n 1 | cut -d: -f1)"
-  [ -n "$index" ] || return 1
-  pick "$MAIN" kProcessCombo $((index - 1))
-}
 shown() { echo "$(dc text "$MAIN" kShownX)|$(dc text "$MAIN" kShownY)"; }
 boxes() { echo "$(dc text "$MAIN" kPositionX)|$(dc text "$MAIN" kPositionY)"; }
 

@@ -27,6 +27,7 @@
 #include "Win32EventLoop.h"
 #include "Win32HotKeys.h"
 #include "Win32InputBackend.h"
+#include "Win32InputHooks.h"
 #include "Win32WindowSystem.h"
 #include "playback/InputSynth.h"
 
@@ -1080,6 +1081,155 @@ TEST(StorePathTest, FallsBackToTempThenToTheBareName) {
     SCOPED_TRACE(c.want);
     EXPECT_EQ(StorePathIn(L"", c.temp), c.want);
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Low-level hooks: real input sent with SendInput reaches them (flagged as injected) and still
+// reaches the window; after removal nothing does.
+
+class HooksTest : public InputTest {
+ protected:
+  void Install() {
+    ASSERT_TRUE(hooks.Install([this](const HookEvent& e) {
+      if (e.type == HookEventType::Tick) {
+        ++ticks;
+        tickTimes.push_back(e.timeMs);
+      } else if (e.type != HookEventType::Move) {
+        events.push_back(e);
+      }
+    }));
+  }
+  // Ctrl+A, a left click, two notches of the wheel away from the user.
+  void SendSome() {
+    const KeyEvent keys[] = {{VK_LCONTROL, true}, {'A', true}, {'A', false}, {VK_LCONTROL, false}};
+    input.SendKeys(keys);
+    const MouseEvent click[] = {{MouseButtonCode::Left, true}, {MouseButtonCode::Left, false}};
+    input.SendMouse(click);
+    input.SendWheel(240);
+  }
+
+  Win32InputHooks hooks;
+  std::vector<HookEvent> events;
+  int ticks = 0;
+  std::vector<uint32_t> tickTimes;
+};
+
+TEST_F(HooksTest, SentInputArrivesFlaggedInjectedWithItsTimeAndStillReachesTheWindow) {
+  Install();
+  EXPECT_TRUE(hooks.Installed());
+  const uint32_t before = hooks.NowMs();
+  SendSome();
+  ASSERT_TRUE(PumpUntil([&] { return events.size() >= 7; })) << events.size() << " events";
+  PumpFor(50);
+  const uint32_t after = hooks.NowMs();
+  ASSERT_EQ(events.size(), 7u);
+  using T = HookEventType;
+  const T kinds[] = {T::KeyDown, T::KeyDown, T::KeyUp, T::KeyUp, T::ButtonDown, T::ButtonUp, T::Wheel};
+  const int keys[] = {VK_LCONTROL, 'A', 'A', VK_LCONTROL};
+  for (size_t i = 0; i < events.size(); ++i) {
+    SCOPED_TRACE(i);
+    const HookEvent& e = events[i];
+    EXPECT_EQ(e.type, kinds[i]);
+    EXPECT_TRUE(e.injected) << "our own SendInput must be told apart from the user's input";
+    // Stamped on the clock NowMs reads, in order.
+    EXPECT_LE(e.timeMs - before, after - before);
+    if (i > 0) EXPECT_LE(events[i - 1].timeMs - before, e.timeMs - before);
+    if (i < 4) {
+      EXPECT_EQ(e.virtualKey, keys[i]);
+    } else {
+      EXPECT_EQ(e.point.x, center.x);
+      EXPECT_EQ(e.point.y, center.y);
+      EXPECT_EQ(e.button, MouseButtonCode::Left);
+    }
+  }
+  EXPECT_EQ(events[6].wheelDelta, 240);
+  // The hooks pass every event on.
+  EXPECT_EQ(window.Count(WM_LBUTTONDOWN), 1u);
+  EXPECT_EQ(window.Count(WM_KEYDOWN), 2u);
+}
+
+TEST_F(HooksTest, TicksComeWhileInstalled) {
+  Install();
+  ASSERT_TRUE(PumpUntil([&] { return ticks >= 3; }));
+  for (size_t i = 1; i < tickTimes.size(); ++i) EXPECT_LE(tickTimes[i - 1], tickTimes[i]);
+}
+
+TEST_F(HooksTest, AfterRemovalNothingArrivesAndTheHooksCanBeInstalledAgain) {
+  Install();
+  Win32InputHooks second;
+  EXPECT_FALSE(second.Install([](const HookEvent&) {})) << "one set of hooks at a time";
+  hooks.Remove();
+  EXPECT_FALSE(hooks.Installed());
+  hooks.Remove();  // twice is harmless
+  events.clear();
+  ticks = 0;
+  SendSome();
+  ASSERT_TRUE(PumpUntil([&] { return window.Count(WM_LBUTTONUP) >= 1; }));
+  PumpFor(200);
+  EXPECT_TRUE(events.empty());
+  EXPECT_EQ(ticks, 0);
+
+  {
+    Win32InputHooks scoped;
+    ASSERT_TRUE(scoped.Install([](const HookEvent&) {}));
+  }  // removed by its owner
+  Install();
+  SendSome();
+  EXPECT_TRUE(PumpUntil([&] { return events.size() >= 7; }));
+}
+
+TEST_F(HooksTest, TheCallbackMayRemoveTheHooksAndAnEventThatComesWhileItPumpsFollowsIt) {
+  std::vector<HookEventType> seen;
+  bool pumped = false;
+  ASSERT_TRUE(hooks.Install([&](const HookEvent& e) {
+    if (e.type == HookEventType::Tick || e.type == HookEventType::Move) return;
+    seen.push_back(e.type);
+    if (e.type == HookEventType::KeyDown && !pumped) {
+      // A handler that pumps (a message box would): the key's release comes in meanwhile.
+      pumped = true;
+      const KeyEvent up[] = {{'B', false}};
+      input.SendKeys(up);
+      PumpFor(100);
+      EXPECT_EQ(seen.size(), 1u) << "no event runs inside another";
+    }
+    if (e.type == HookEventType::KeyUp) hooks.Remove();
+  }));
+  const KeyEvent down[] = {{'B', true}};
+  input.SendKeys(down);
+  ASSERT_TRUE(PumpUntil([&] { return seen.size() >= 2; }));
+  EXPECT_EQ(seen, (std::vector<HookEventType>{HookEventType::KeyDown, HookEventType::KeyUp}));
+  EXPECT_FALSE(hooks.Installed());
+}
+
+TEST(HooksMetricsTest, AreTheSystemsSettings) {
+  Win32InputHooks hooks;
+  const InputMetrics m = hooks.Metrics();
+  EXPECT_EQ(m.dragWidth, GetSystemMetrics(SM_CXDRAG));
+  EXPECT_EQ(m.dragHeight, GetSystemMetrics(SM_CYDRAG));
+  EXPECT_EQ(m.doubleClickWidth, GetSystemMetrics(SM_CXDOUBLECLK));
+  EXPECT_EQ(m.doubleClickHeight, GetSystemMetrics(SM_CYDOUBLECLK));
+  EXPECT_EQ(m.doubleClickTimeMs, static_cast<int32_t>(GetDoubleClickTime()));
+  EXPECT_GT(m.dragWidth, 0);
+  EXPECT_GT(m.doubleClickTimeMs, 0);
+}
+
+TEST(WindowSystemTest, WindowUnderAPointForegroundAndOwnProcess) {
+  Win32WindowSystem system;
+  RecordingWindow window(kForeignClass, {300, 200, 500, 400});
+  ASSERT_TRUE(BringToFront(window.hwnd()));
+  const auto h = reinterpret_cast<WindowHandle>(window.hwnd());
+  EXPECT_EQ(system.TopLevelWindowAt(400, 300), h);
+  EXPECT_EQ(system.TopLevelWindowAt(300, 200), h) << "the top-left corner belongs to the window";
+  EXPECT_NE(system.TopLevelWindowAt(500, 300), h) << "the right edge does not";
+  EXPECT_EQ(system.ForegroundWindow(), h);
+  EXPECT_EQ(system.OwnProcessId(), GetCurrentProcessId());
+  // A child control's point gives its top-level window.
+  const HWND child = CreateWindowExW(0, L"BUTTON", L"x", WS_CHILD | WS_VISIBLE, 10, 10, 50, 30, window.hwnd(),
+                                     nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(system.TopLevelWindowAt(320, 220), h);
+  // Where no window is, only the desktop: no program's window.
+  EXPECT_EQ(system.TopLevelWindowAt(-30000, -30000), kNullWindow);
 }
 
 }  // namespace

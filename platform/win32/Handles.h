@@ -94,4 +94,28 @@ class UniqueWindow {
   HWND w_ = nullptr;
 };
 
+// One owner per hook: removed exactly once, moved but never copied.
+class UniqueHook {
+ public:
+  UniqueHook() = default;
+  explicit UniqueHook(HHOOK h) noexcept : h_(h) {}
+  UniqueHook(const UniqueHook&) = delete;
+  UniqueHook& operator=(const UniqueHook&) = delete;
+  UniqueHook(UniqueHook&& other) noexcept : h_(std::exchange(other.h_, nullptr)) {}
+  UniqueHook& operator=(UniqueHook&& other) noexcept {
+    if (this != &other) reset(std::exchange(other.h_, nullptr));
+    return *this;
+  }
+  ~UniqueHook() { reset(); }
+  [[nodiscard]] HHOOK get() const noexcept { return h_; }
+  explicit operator bool() const noexcept { return h_ != nullptr; }
+  void reset(HHOOK h = nullptr) noexcept {
+    if (h_ != nullptr) UnhookWindowsHookEx(h_);
+    h_ = h;
+  }
+
+ private:
+  HHOOK h_ = nullptr;
+};
+
 }  // namespace xs::win

@@ -66,6 +66,8 @@ constexpr ControlDef kMain[] = {
     {Kind::Edit, kRunCount, L"", 88, 56, 264, 20, kModeGroup, WS_DISABLED},
     {Kind::Label, kCountHint, L"1等于运行1次，2等于运行2次\r\n     如此类推", 88, 79, 233, 16, kModeGroup},
     {Kind::Button, kSaveRunMode, L"设置", 152, 98, 80, 32, kModeGroup},
+    // In the free strip right of the groups, beside the reset area it reads from; two lines.
+    {Kind::Button, kAddPlace, L"添加复位操作", 729, 35, 62, 44, kPage1, BS_MULTILINE},
 
     {Kind::Group, kLogGroup, L"系统提示：", -1, 312, 801, 104, 0},
     {Kind::LogEdit, kStatusLog, L"", 6, 15, 787, 85, kLogGroup},

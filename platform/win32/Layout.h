@@ -84,6 +84,7 @@ enum MainId : int {
   kLogGroup,   // 分组框3
   kStatusLog,  // 编辑框1
   kContact,    // 标签1
+  kAddPlace,   // "添加复位操作": a 窗口复位 row from the reset area's process and boxes
   kMenuDelete = 900,  // item "删除" of the popup menu "删除项目"
 };
 

@@ -173,6 +173,7 @@ void MainWindow::OnCommand(int id, int code) {
     case kSavePosition: app_.Positions().SavePosition(); break;
     case kClearPosition: app_.Positions().ClearPosition(); break;
     case kResetWindow: app_.Positions().ResetWindow(); break;
+    case kAddPlace: app_.Place().OnAdd(); break;
     case kShowPosition: app_.Locator().ShowWindowPosition(); break;
     case kSaveInterval: app_.Settings().SaveLoopInterval(); break;
     case kSaveRunMode: app_.Settings().SaveRunMode(); break;

@@ -232,6 +232,7 @@ TEST_F(MainWindowTest, ControlsStandAtTheirScaledPlacesWithTheirCaptions) {
       {"run count", kRunCount, L"", 456, 225, 264, 20},
       {"count hint", kCountHint, L"1等于运行1次，2等于运行2次\r\n     如此类推", 456, 248, 233, 16},
       {"save run mode", kSaveRunMode, L"设置", 520, 267, 80, 32},
+      {"add place row", kAddPlace, L"添加复位操作", 732, 102, 62, 44},
       {"log group", kLogGroup, L"系统提示：", -1, 312, 801, 104},
       {"status log", kStatusLog, nullptr, 5, 327, 787, 85},
       {"contact", kContact, nullptr, 16, 427, 120, 24},
@@ -257,6 +258,39 @@ TEST_F(MainWindowTest, ControlsStandAtTheirScaledPlacesWithTheirCaptions) {
   EXPECT_EQ(ComboCtl_Selection(Item(kRunMode)), 0);
   EXPECT_FALSE(IsWindowEnabled(Item(kRunCount)));
   EXPECT_EQ(Narrow(Ctl_GetText(Item(kLoopInterval))), "20001");  // the new store's interval
+}
+
+// A control added to a page stands in free space: inside the tab's pages and the window, over no
+// control of its page, and its caption fits (on its two lines).
+TEST_F(MainWindowTest, TheAddedButtonOfPage1FitsWithoutCoveringAnything) {
+  const HWND button = Item(kAddPlace);
+  ASSERT_NE(button, nullptr);
+  const RECT b = RectInParent(button);
+  RECT client{};
+  GetClientRect(main_, &client);
+  RECT pages = RectInParent(Item(kTab));
+  SendMessageW(Item(kTab), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&pages));
+  for (const RECT& outer : {client, pages}) {
+    EXPECT_GE(b.left, outer.left);
+    EXPECT_GE(b.top, outer.top);
+    EXPECT_LE(b.right, outer.right);
+    EXPECT_LE(b.bottom, outer.bottom);
+  }
+  for (const ControlDef& row : MainLayout()) {
+    if (row.id == kAddPlace || row.kind == Kind::Page || Place(MainLayout(), row).page != 1) continue;
+    const RECT r = RectInParent(Item(row.id));
+    RECT both{};
+    EXPECT_FALSE(IntersectRect(&both, &r, &b)) << "covers control " << row.id;
+  }
+  // The caption's widest line and its two lines' height fit inside the button's frame.
+  const HDC dc = GetDC(button);
+  const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(button, WM_GETFONT, 0, 0)));
+  RECT text{0, 0, b.right - b.left - S(6), 0};
+  DrawTextW(dc, L"添加复位操作", -1, &text, DT_CALCRECT | DT_WORDBREAK | DT_CENTER);
+  SelectObject(dc, old);
+  ReleaseDC(button, dc);
+  EXPECT_LE(text.right - text.left, b.right - b.left - S(6));
+  EXPECT_LE(text.bottom - text.top, b.bottom - b.top - S(6));
 }
 
 TEST_F(MainWindowTest, ListHasNineColumnsAndShowsTheCoreRows) {

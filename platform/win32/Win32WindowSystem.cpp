@@ -62,4 +62,16 @@ bool Win32WindowSystem::Move(WindowHandle w, int32_t x, int32_t y, int32_t width
   return IsWindow(w) && MoveWindow(ToHwnd(w), x, y, width, height, TRUE) != FALSE;
 }
 
+WindowHandle Win32WindowSystem::TopLevelWindowAt(int32_t x, int32_t y) {
+  const HWND at = WindowFromPhysicalPoint(POINT{x, y});
+  const HWND root = at != nullptr ? GetAncestor(at, GA_ROOT) : nullptr;
+  // The desktop behind every window belongs to no program a user would place.
+  if (root == nullptr || root == GetDesktopWindow() || root == GetShellWindow()) return kNullWindow;
+  return reinterpret_cast<WindowHandle>(root);
+}
+
+WindowHandle Win32WindowSystem::ForegroundWindow() { return reinterpret_cast<WindowHandle>(GetForegroundWindow()); }
+
+uint32_t Win32WindowSystem::OwnProcessId() { return GetCurrentProcessId(); }
+
 }  // namespace xs::win

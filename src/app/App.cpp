@@ -16,7 +16,11 @@ App::App(const Ports& ports, std::string storePath)
       playback_(list_, log_, state_, ports.input, ports.loop, ports.views, texts::kTitle),
       locator_(ports.windows, ports.views),
       positions_(store_, ports.views, locator_, ports.windows),
-      settings_(store_, ports.views, log_, state_) {}
+      settings_(store_, ports.views, log_, state_),
+      placer_(locator_, positions_, ports.loop),
+      placeEditor_(list_, store_, ports.views, log_, locator_) {
+  playback_.pass.SetWindowPlacer(&placer_);
+}
 
 bool App::OnMainWindowCreated() {
   playback_.runs.RegisterHotKeys(ports_.hotKeys);

@@ -9,10 +9,12 @@
 #include "ports/Views.h"
 #include "operations/Editors.h"
 #include "operations/OperationList.h"
+#include "operations/PlaceEditor.h"
 #include "placement/PositionBook.h"
 #include "placement/WindowLocator.h"
 #include "playback/Playback.h"
 #include "playback/RunState.h"
+#include "playback/WindowPlacer.h"
 #include "settings/RunSettings.h"
 #include "store/Store.h"
 
@@ -53,6 +55,7 @@ class App {
   WindowLocator& Locator() { return locator_; }
   PositionBook& Positions() { return positions_; }
   RunSettings& Settings() { return settings_; }
+  PlaceEditor& Place() { return placeEditor_; }
 
  private:
   Ports ports_;
@@ -68,6 +71,8 @@ class App {
   WindowLocator locator_;
   PositionBook positions_;
   RunSettings settings_;
+  WindowPlacer placer_;
+  PlaceEditor placeEditor_;
 };
 
 }  // namespace xs

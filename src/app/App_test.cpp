@@ -121,5 +121,24 @@ TEST(Startup, AboutBoxHasFourBlocksWithoutIcon) {
   EXPECT_NE(m.text.find(" 2017.2.28\r\n\r\n官网地址："), std::string::npos);
 }
 
+TEST(PlaceRows, AddedOnTheSettingsPageAndPlayedByARun) {
+  AppFixture f;
+  f.windows.processes = std::vector<ProcessEntry>{{10, "game.exe"}};
+  f.windows.windows = {testing::FakeWindow{100, 10, true, true, {50, 40, 450, 340}}};
+  ASSERT_TRUE(f.Start());
+  f.app->Locator().RefreshProcessList();
+  f.views.SetText(Control::PositionX, "200");
+  f.views.SetText(Control::PositionY, "300");
+  f.app->Place().OnAdd();
+  ASSERT_EQ(f.app->List().RowCount(), 1);
+  f.views.SetSelection(Control::RunMode, 1);
+  f.views.SetText(Control::RunCount, "1");
+  f.app->Runs().Start();
+  EXPECT_EQ(f.windows.moves, (std::vector<std::string>{"100 300,200 400x300"}));
+  const auto lines = f.views.LogLines();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2], "系统提示：执行窗口复位操作成功....");
+}
+
 }  // namespace
 }  // namespace xs

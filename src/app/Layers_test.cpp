@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -20,13 +21,14 @@ const std::map<std::string, std::set<std::string>> kAllowedEdges = {
     {"ports", {}},
     {"log", {"ports"}},
     {"store", {"util"}},
-    {"operations", {"store", "log", "ports", "util"}},
+    {"operations", {"store", "log", "ports", "util", "placement"}},
     {"placement", {"store", "log", "ports", "util"}},
-    {"playback", {"operations", "log", "ports", "util"}},
+    {"playback", {"operations", "log", "ports", "util", "placement"}},
     {"settings", {"store", "playback", "log", "ports", "util"}},
     {"macrofile", {"store", "operations", "util"}},
+    {"recording", {"ports", "util", "store", "operations", "placement", "playback", "log"}},
     // The composition root: only platform code and tests include it.
-    {"app", {"util", "ports", "log", "store", "operations", "placement", "playback", "settings", "macrofile"}},
+    {"app", {"util", "ports", "log", "store", "operations", "placement", "playback", "settings", "macrofile", "recording"}},
 };
 
 bool IsTestCode(const std::string& name) {
@@ -60,6 +62,31 @@ TEST(CoreLayers, EveryIncludeBetweenFoldersIsAnAllowedEdge) {
     }
   }
   EXPECT_GT(checked, 50) << "the scan found almost no includes: is " << root << " the core?";
+}
+
+// One way means no folder reaches itself again through the table's edges.
+TEST(CoreLayers, TheTableOfEdgesHasNoCycle) {
+  std::map<std::string, int> state;  // 1: on the current path, 2: done
+  std::function<bool(const std::string&, std::string&)> cycleFrom = [&](const std::string& from, std::string& path) {
+    state[from] = 1;
+    const auto edges = kAllowedEdges.find(from);
+    if (edges != kAllowedEdges.end()) {
+      for (const std::string& to : edges->second) {
+        if (state[to] == 2) continue;
+        path += " -> " + to;
+        if (state[to] == 1 || cycleFrom(to, path)) return true;
+        path.resize(path.size() - to.size() - 4);
+      }
+    }
+    state[from] = 2;
+    return false;
+  };
+  for (const auto& [folder, edges] : kAllowedEdges) {
+    std::string path = folder;
+    if (state[folder] == 0) {
+      EXPECT_FALSE(cycleFrom(folder, path)) << "a cycle: " << path;
+    }
+  }
 }
 
 }  // namespace

@@ -6,6 +6,11 @@ inline constexpr char kKindClick[] = "鼠标点击";
 inline constexpr char kKindMove[] = "鼠标移动";
 inline constexpr char kKindDelay[] = "延迟";
 inline constexpr char kKindKeys[] = "键盘操作";
+// 参数一: the notches, positive away from the user.
+inline constexpr char kKindWheel[] = "鼠标滚轮";
+// 参数一: the process name; 坐标X: the window's top edge, 坐标Y: its left edge (as page
+// "综合设置区域" pairs them).
+inline constexpr char kKindPlace[] = "窗口复位";
 
 inline constexpr char kButtonLeft[] = "左键";
 inline constexpr char kButtonRight[] = "右键";
@@ -29,10 +34,12 @@ inline constexpr char kAddedClick[] = "系统提示：成功添加鼠标按键�
 inline constexpr char kAddedMove[] = "系统提示：成功添加鼠标方位操作....\r\n";
 inline constexpr char kAddedKeys[] = "系统提示：成功添加按键操作....\r\n";
 inline constexpr char kAddedDelay[] = "系统提示：成功添加延迟操作....\r\n";
+inline constexpr char kAddedPlace[] = "系统提示：成功添加窗口复位操作....\r\n";
 
 inline constexpr char kMoveNeedsXY[] = "坐标X，坐标Y不能为空";
 inline constexpr char kKeysNeedFirst[] = "至少有一个按键操作";
 inline constexpr char kDelayNeedsValue[] = "延迟添加数不能为空";
+inline constexpr char kPlaceNeedsProcess[] = "请先在“进程名”中选择一个进程（可先点“刷新进程表”）";
 
 // A box that is filled but holds no 32-bit integer (a lone minus, pasted letters, "12a", a blank,
 // a value out of range): refused before anything is added.

@@ -46,14 +46,14 @@ void PositionBook::ResetWindow() {
   // Read after the lookup: the boxes as they are when the window is known.
   const int32_t top = TextToInt(views_.Text(Control::PositionX));
   const int32_t left = TextToInt(views_.Text(Control::PositionY));
-  PlaceWindow(w, top, left);
+  (void)PlaceWindow(w, top, left);
 }
 
-void PositionBook::PlaceWindow(WindowHandle w, int32_t top, int32_t left) {
+bool PositionBook::PlaceWindow(WindowHandle w, int32_t top, int32_t left) {
   // The window keeps its size; a value that is not a window gives 0 by 0 and the move is refused
-  // by the window system, so nothing moves and nothing is reported.
+  // by the window system, so nothing moves ("复位" reports nothing).
   const WindowRect r = locator_.ReadWindowRect(w);
-  system_.Move(w, left, top, r.width, r.height);
+  return system_.Move(w, left, top, r.width, r.height);
 }
 
 }  // namespace xs

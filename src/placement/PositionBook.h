@@ -16,7 +16,9 @@ class PositionBook {
   void SavePosition();   // "保存"
   void ClearPosition();  // "清空"
   void ResetWindow();    // "复位"
-  void PlaceWindow(WindowHandle w, int32_t top, int32_t left);  // keeps the size
+  // Keeps the size; false when the window system refused the move (w is not a window, or one of
+  // a program that runs with higher rights).
+  bool PlaceWindow(WindowHandle w, int32_t top, int32_t left);
 
  private:
   Store& store_;

@@ -7,21 +7,19 @@ namespace {
 
 char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// Executable names match when they differ at most in the case of the ASCII letters A to Z; every
-// other byte (all bytes of a multi-byte character among them) must be equal.
-bool SameProcessName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-  return true;
-}
-
 // Differences of screen edges wrap instead of overflowing (edges can lie anywhere in 32 bits).
 int32_t Span(int32_t from, int32_t to) {
   return static_cast<int32_t>(static_cast<uint32_t>(to) - static_cast<uint32_t>(from));
 }
 
 }  // namespace
+
+bool SameProcessName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+  return true;
+}
 
 WindowLocator::WindowLocator(WindowSystem& system, Views& views)
     : system_(system), views_(views) {}

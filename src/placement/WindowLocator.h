@@ -10,6 +10,10 @@
 
 namespace xs {
 
+// Executable names match when they differ at most in the case of the ASCII letters A to Z; every
+// other byte (all bytes of a multi-byte character among them) must be equal.
+bool SameProcessName(std::string_view a, std::string_view b);
+
 struct WindowRect {
   int32_t left = 0, top = 0, width = 0, height = 0;
 };

@@ -80,12 +80,31 @@ bool PlaybackPass::Run() {
       const bool taken = synth_.PressKeys(number(r, kColParam1), number(r, kColParam2), number(r, kColParam3));
       log_.AppendLog(taken ? texts::kDidKeys : texts::kKeysRefused);
     }
+    if (kindIs(r, texts::kKindPlace) && !PlaceWindow(r, stopped)) return false;
     // Key rows have no wait: without this a stop could not reach a macro of key rows.
     synth_.PumpMessages();
     if (stopped()) return false;
   }
   timer_.SetPeriod(state_.running == 1 ? state_.loopInterval : 0);
   log_.AppendLog(std::string(texts::kPassCountPrefix) + IntToText(state_.passCount) + "\r\n");
+  return true;
+}
+
+bool PlaybackPass::PlaceWindow(int r, const std::function<bool()>& stopped) {
+  const std::string process = list_.CellText(r, kColParam1);
+  const int32_t top = TextToInt(list_.CellText(r, kColX));
+  const int32_t left = TextToInt(list_.CellText(r, kColY));
+  const PlaceOutcome outcome = placer_ ? placer_->Place(process, top, left, stopped) : PlaceOutcome::NoWindow;
+  switch (outcome) {
+    case PlaceOutcome::Placed: log_.AppendLog(texts::kDidPlace); break;
+    case PlaceOutcome::NoWindow:
+      log_.AppendLog(std::string(texts::kPlaceNoWindowPrefix) + process + texts::kPlaceNoWindowSuffix);
+      break;
+    case PlaceOutcome::NotMoved:
+      log_.AppendLog(std::string(texts::kPlaceNotMovedPrefix) + process + texts::kPlaceNotMovedSuffix);
+      break;
+    case PlaceOutcome::Stopped: return false;
+  }
   return true;
 }
 

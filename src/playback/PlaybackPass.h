@@ -7,6 +7,7 @@
 #include "playback/InputSynth.h"
 #include "playback/RepeatTimer.h"
 #include "playback/RunState.h"
+#include "playback/WindowPlacer.h"
 
 namespace xs {
 
@@ -24,13 +25,19 @@ class PlaybackPass {
   // that starts with the pass (InputSynth::Pause). The log is held while it runs
   // (StatusLog::PaintHold), but for the stretches of its pauses with kLogPaintMarginMs to spare.
   bool Run();
+  // What plays "窗口复位" rows; without one, such a row finds no window.
+  void SetWindowPlacer(WindowPlacer* placer) { placer_ = placer; }
 
  private:
+  // Plays the "窗口复位" row r; false when a stop ended its wait.
+  bool PlaceWindow(int r, const std::function<bool()>& stopped);
+
   OperationList& list_;
   InputSynth& synth_;
   StatusLog& log_;
   RunState& state_;
   RepeatTimer& timer_;
+  WindowPlacer* placer_ = nullptr;
 };
 
 // The log is written and painted inside a pause only while this much of it is left: that costs

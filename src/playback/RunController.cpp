@@ -33,7 +33,7 @@ void RunController::OnHotKey(int id) {
 bool RunController::RunActive() const { return state_.running == 1 || state_.countedRunActive; }
 
 void RunController::Start() {
-  if (RunActive() || state_.passActive) return;
+  if (RunActive() || state_.passActive || state_.recording) return;
   switch (static_cast<RunMode>(views_.Selection(Control::RunMode))) {
     case RunMode::InfiniteLoop: StartLoop(); return;
     case RunMode::CustomCount: RunCounted(); return;

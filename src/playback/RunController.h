@@ -26,8 +26,9 @@ class RunController {
 
   void RegisterHotKeys(HotKeys& hotKeys);  // F3 then F4; ids kept in RunState
   void OnHotKey(int id);
-  // Does nothing while a run or a pass is active. Refuses, with a message box, a count that is
-  // not a whole number above 0 ("自定义") or a loop interval of 0 or less ("无限循环").
+  // Does nothing while a run, a pass or a recording is active. Refuses, with a message box, a
+  // count that is not a whole number above 0 ("自定义") or a loop interval of 0 or less
+  // ("无限循环").
   void Start();
   // Ends any run at once, counted runs included; releases buttons the run left held.
   void Stop();

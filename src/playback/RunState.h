@@ -17,6 +17,7 @@ struct RunState {
   bool countedRunActive = false;  // a "自定义" run is in progress
   bool passActive = false;        // a pass is in progress (passes never nest)
   uint64_t stopEpoch = 0;         // raised by every effective stop; a pass ends when it changes
+  bool recording = false;         // a recording is on: no run starts
 };
 
 }  // namespace xs

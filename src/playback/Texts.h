@@ -12,6 +12,12 @@ inline constexpr char kDidKeys[] = "系统提示：执行键盘类操作成功..
 inline constexpr char kMouseRefused[] = "系统提示：执行鼠标类操作失败，输入被系统拒绝....\r\n";
 inline constexpr char kKeysRefused[] = "系统提示：执行键盘类操作失败，输入被系统拒绝....\r\n";
 inline constexpr char kMoveRefused[] = "系统提示：移动鼠标失败，输入被系统拒绝....\r\n";
+inline constexpr char kDidPlace[] = "系统提示：执行窗口复位操作成功....\r\n";
+// Around the process name of a "窗口复位" row.
+inline constexpr char kPlaceNoWindowPrefix[] = "系统提示：未找到进程";
+inline constexpr char kPlaceNoWindowSuffix[] = "的窗口，跳过窗口复位....\r\n";
+inline constexpr char kPlaceNotMovedPrefix[] = "系统提示：进程";
+inline constexpr char kPlaceNotMovedSuffix[] = "的窗口未能移到复位位置，继续执行....\r\n";
 inline constexpr char kPassCountPrefix[] = "系统提示：代码执行次数为：";
 inline constexpr char kBadRunCount[] = "运行次数必须是大于0的整数，请在“综合设置区域”修改";
 inline constexpr char kBadLoopInterval[] = "运行时间必须是大于0的整数（毫秒），请在“综合设置区域”修改";

@@ -34,6 +34,13 @@ class WindowSystem {
   // Physical screen pixels; nullopt when w is not a window.
   virtual std::optional<ScreenRect> GetRect(WindowHandle w) = 0;
   virtual bool Move(WindowHandle w, int32_t x, int32_t y, int32_t width, int32_t height) = 0;
+  // The top-level window under a screen point (physical pixels); kNullWindow where there is none
+  // or only the desktop.
+  virtual WindowHandle TopLevelWindowAt(int32_t x, int32_t y) = 0;
+  // The window that gets the keyboard input now; kNullWindow when none has it.
+  virtual WindowHandle ForegroundWindow() = 0;
+  // The id of this program's own process.
+  virtual uint32_t OwnProcessId() = 0;
 };
 
 }  // namespace xs

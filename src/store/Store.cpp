@@ -33,6 +33,11 @@ class Statement {
     if (stmt_) sqlite3_bind_text(stmt_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
     return *this;
   }
+  Statement& TextOrNull(int i, std::string_view v) {
+    if (!v.empty()) return Text(i, v);
+    if (stmt_) sqlite3_bind_null(stmt_, i);
+    return *this;
+  }
   Statement& Int(int i, int64_t v) {
     if (stmt_) sqlite3_bind_int64(stmt_, i, v);
     return *this;
@@ -210,6 +215,28 @@ std::optional<int64_t> Store::InsertDelay(std::string_view ms) {
   Statement s(db_, "INSERT INTO 数据存放 (类型, 延迟) VALUES ('延迟', ?1)");
   s.Int(1, *v);
   return InsertedId(db_, s);
+}
+
+std::optional<int64_t> Store::InsertOperation(const StoredOperation& row) {
+  const auto number = [](const std::string& t) { return t.empty() ? std::optional<int32_t>(0) : ParseInt32(t); };
+  const auto x = number(row.x), y = number(row.y), delay = number(row.delay);
+  if (!x || !y || !delay) return std::nullopt;
+  Statement s(db_, "INSERT INTO 数据存放 (类型, 坐标X, 坐标Y, 参数一, 参数二, 参数三, 延迟) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+  s.TextOrNull(1, row.kind).Int(2, *x).Int(3, *y).TextOrNull(4, row.param1).TextOrNull(5, row.param2);
+  s.TextOrNull(6, row.param3).Int(7, *delay);
+  return InsertedId(db_, s);
+}
+
+std::vector<std::optional<int64_t>> Store::InsertOperations(std::span<const StoredOperation> rows) {
+  std::vector<std::optional<int64_t>> ids(rows.size());
+  if (rows.empty() || !Exec("BEGIN IMMEDIATE")) return ids;
+  // A refused row undoes only its own statement; the transaction goes on with the next.
+  for (size_t i = 0; i < rows.size(); ++i) ids[i] = InsertOperation(rows[i]);
+  if (!Exec("COMMIT")) {
+    Exec("ROLLBACK");
+    return std::vector<std::optional<int64_t>>(rows.size());
+  }
+  return ids;
 }
 
 std::vector<StoredPosition> Store::ReadPositions(std::string_view processName) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,13 @@ class Store {
   std::optional<int64_t> InsertMove(std::string_view kind, std::string_view x, std::string_view y);
   std::optional<int64_t> InsertKeys(std::string_view key1, std::string_view key2, std::string_view key3);
   std::optional<int64_t> InsertDelay(std::string_view ms);
+  // A row of any kind with the fields as the store reads them back: 坐标X, 坐标Y and 延迟 empty
+  // (0) or passing ParseInt32, an empty text stored as Null. The id field is not used.
+  std::optional<int64_t> InsertOperation(const StoredOperation& row);
+  // The rows in one transaction (one sync of the file for all of them): each row's new ID, or
+  // nullopt for a row refused as InsertOperation would refuse it (the others are kept), or for
+  // every row when the transaction could not be committed.
+  std::vector<std::optional<int64_t>> InsertOperations(std::span<const StoredOperation> rows);
 
   // 进程位置: rows for a process name (compared without regard to case), oldest first.
   std::vector<StoredPosition> ReadPositions(std::string_view processName);

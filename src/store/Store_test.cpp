@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "FakeSystem.h"
+#include "SqlFile.h"
 
 namespace xs {
 namespace {
@@ -222,6 +223,82 @@ TEST(StoreConnect, MissingFileFailsAndCreationLeavesNoTemporaryFile) {
 TEST(StoreConnect, CreationInAMissingFolderFails) {
   TempDir dir;
   EXPECT_EQ(Store::CreateIfMissing(dir.Path("no/such/folder/NBDA.rdb")), CreateResult::Failed);
+}
+
+}  // namespace
+}  // namespace xs
+
+namespace xs {
+namespace {
+
+TEST_F(StoreTest, AnyRowGoesInWithItsFieldsAndReadsBackTheSame) {
+  const StoredOperation rows[] = {
+      {0, "窗口复位", "-150", "250", "notepad.exe", "", "", "0"},
+      {0, "鼠标滚轮", "0", "0", "-3", "", "", "0"},
+      {0, "键盘操作", "0", "0", "17", "86", "", "0"},
+      {0, "延迟", "0", "0", "", "", "", "2147483647"},
+  };
+  for (const auto& r : rows) ASSERT_TRUE(store.InsertOperation(r)) << r.kind;
+  const auto back = store.ReadOperations();
+  ASSERT_EQ(back.size(), 4u);
+  for (size_t i = 0; i < back.size(); ++i) {
+    StoredOperation expected = rows[i];
+    expected.id = back[i].id;
+    EXPECT_EQ((std::vector<std::string>{back[i].kind, back[i].x, back[i].y, back[i].param1, back[i].param2,
+                                        back[i].param3, back[i].delay}),
+              (std::vector<std::string>{expected.kind, expected.x, expected.y, expected.param1, expected.param2,
+                                        expected.param3, expected.delay}));
+  }
+  // Empty number fields take the column's 0.
+  ASSERT_TRUE(store.InsertOperation({0, "延迟", "", "", "", "", "", ""}));
+  EXPECT_EQ(store.ReadOperations().back().delay, "0");
+}
+
+TEST_F(StoreTest, ARowWithABadFieldIsRefused) {
+  const StoredOperation bad[] = {
+      {0, "窗口复位", "12a", "0", "x.exe", "", "", "0"},
+      {0, "窗口复位", "0", "2147483648", "x.exe", "", "", "0"},
+      {0, "延迟", "0", "0", "", "", "", "-"},
+      {0, "窗口复位", "0", "0", std::string(51, 'n'), "", "", "0"},
+      {0, std::string(256, 'k'), "0", "0", "", "", "", "0"},
+  };
+  for (const auto& r : bad) EXPECT_FALSE(store.InsertOperation(r)) << r.kind << " " << r.x << " " << r.y;
+  EXPECT_TRUE(store.ReadOperations().empty());
+}
+
+}  // namespace
+}  // namespace xs
+
+namespace xs {
+namespace {
+
+TEST_F(StoreTest, RowsInOneTransactionKeepAllButTheRefusedOne) {
+  const StoredOperation rows[] = {
+      {0, "延迟", "0", "0", "", "", "", "120"},
+      {0, "窗口复位", "0", "0", std::string(51, 'n'), "", "", "0"},
+      {0, "鼠标移动", "3", "4", "", "", "", "0"},
+  };
+  const auto ids = store.InsertOperations(rows);
+  ASSERT_EQ(ids.size(), 3u);
+  EXPECT_TRUE(ids[0]);
+  EXPECT_FALSE(ids[1]);
+  ASSERT_TRUE(ids[2]);
+  const auto back = store.ReadOperations();
+  ASSERT_EQ(back.size(), 2u);
+  EXPECT_EQ(back[1].id, *ids[2]);
+  EXPECT_EQ(back[1].x, "3");
+  EXPECT_TRUE(store.InsertOperations({}).empty());
+}
+
+TEST_F(StoreTest, RowsInATransactionThatCannotBeginAreAllRefused) {
+  // Another connection holds the write lock, so this one's transaction cannot begin.
+  testing::SqlFile other(path);
+  ASSERT_EQ(other.Exec("BEGIN IMMEDIATE"), "");
+  const StoredOperation row{0, "延迟", "0", "0", "", "", "", "1"};
+  const StoredOperation rows[] = {row, row};
+  EXPECT_EQ(store.InsertOperations(rows), (std::vector<std::optional<int64_t>>{std::nullopt, std::nullopt}));
+  ASSERT_EQ(other.Exec("ROLLBACK"), "");
+  EXPECT_TRUE(store.ReadOperations().empty());
 }
 
 }  // namespace

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# "窗口复位" rows: "添加复位操作" on page 1 adds one for the chosen process and the two boxes; a
+# run puts the target window back there (size kept) before going on, and logs it; with the
+# program gone the row is skipped with its own line and the run goes on.
+# shellcheck source=acceptance/lib.sh source-path=SCRIPTDIR/../..
+. "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
+acc_scenario 09_place_row
+
+store_reset
+target_start 100 60 400 200
+xs_start || fail "the main window shows"
+select_page 1 || fail "page 1 is shown"
+check_eq "the button is on page 1" 1 "$(dc visible "$MAIN" kAddPlace)"
+check_eq "its caption" "添加复位操作" "$(dc text "$MAIN" kAddPlace)"
+dc click "$MAIN" kRefreshProcesses
+sleep 0.5
+pick_process xstarget.exe || fail "the list holds xstarget.exe"
+dc set-text "$MAIN" kPositionX 150
+dc set-text "$MAIN" kPositionY 250
+dc click "$MAIN" kAddPlace
+dc wait-text "$MAIN" kStatusLog "系统提示：成功添加窗口复位操作...." 3000 >/dev/null || fail "the add is logged"
+check_no_msgbox "添加复位操作 with a process chosen"
+check_eq "the list shows the row" "1	1	窗口复位	150	250	xstarget.exe	0	0	0" "$(xs_rows)"
+check_eq "the store holds it" "窗口复位|150|250|xstarget.exe" "$(sql 'SELECT 类型,坐标X,坐标Y,参数一 FROM 数据存放')"
+shot main-page1-place "$MAIN"
+
+# Move the target away with 复位, then one counted pass puts it back.
+dc set-text "$MAIN" kPositionX 300
+dc set-text "$MAIN" kPositionY 20
+dc click "$MAIN" kResetWindow
+sleep 1
+check_eq "复位 moved the target away" "20 300 420 500" "$(d rect target)"
+pick "$MAIN" kRunMode 1
+dc set-text "$MAIN" kRunCount 1
+dc click "$MAIN" kStart
+if dc wait-text "$MAIN" kStatusLog "系统提示：代码执行次数为：1" 10000 >/dev/null; then
+  pass "the pass ends"
+else
+  fail "the pass ends" "$(xs_log | tail -n 5)"
+fi
+check_eq "the row put the target back, same size" "250 150 650 350" "$(d rect target)"
+check_has "the row's line" "$(xs_log)" "系统提示：执行窗口复位操作成功...."
+
+# Without the program the row is skipped and the pass still ends.
+target_stop
+dc click "$MAIN" kStart
+if dc wait-text "$MAIN" kStatusLog "系统提示：未找到进程xstarget.exe的窗口，跳过窗口复位...." 10000 >/dev/null; then
+  pass "a missing program is said"
+else
+  fail "a missing program is said" "$(xs_log | tail -n 5)"
+fi
+# The pass count goes on from the run before (only a stop sets it back).
+dc wait-text "$MAIN" kStatusLog "系统提示：代码执行次数为：2" 5000 >/dev/null || fail "the pass goes on to its end"
+check_eq "the log ends with the skip and the count" \
+  $'系统提示：未找到进程xstarget.exe的窗口，跳过窗口复位....\n系统提示：代码执行次数为：2' "$(xs_log | grep . | tail -n 2)"
+
+# Nothing chosen in the process list: refused with a message, nothing added.
+dc click "$MAIN" kRefreshProcesses
+sleep 0.5
+# CB_SETCURSEL with -1 empties the selection (and reports it as a failure, so the driver fails).
+d select "$MAIN" "${ID[kProcessCombo]}" -1 >/dev/null || true
+check_eq "no process is chosen" -1 "$(dc cursel "$MAIN" kProcessCombo)"
+dc click "$MAIN" kAddPlace
+check_msgbox "添加复位操作 without a process" "请先在“进程名”中选择一个进程（可先点“刷新进程表”）" icon
+check_eq "nothing was added" 1 "$(sql 'SELECT count(*) FROM 数据存放')"
+
+acc_finish

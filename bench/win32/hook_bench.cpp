@@ -1,0 +1,182 @@
+// What a recording costs the user's input: while the low-level hooks are in, every key press and
+// click of every program waits until our hook has returned. Two figures, under wine:
+//  - the delay from SendInput of a key press to its WM_KEYDOWN in a window, without hooks and
+//    with a recording on (the recorder leaves injected input out, so this is the hook's own cost);
+//  - the time recorded rows take to be kept (StoredRowSink: inserts into the store file with
+//    full syncs, then the list): one row alone, and a click's four rows in one transaction, as a
+//    recording hands them over at a tick. The thread is busy that long, and input of every
+//    program that comes meanwhile waits for the hooks.
+// Prints figures; never fails on time.
+//   hook_bench.exe [presses per round, default 50] [rounds, default 5]
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "MessagePump.h"
+#include "Program.h"
+#include "Utf16.h"
+#include "Win32InputBackend.h"
+#include "Win32InputHooks.h"
+#include "app/Texts.h"
+#include "recording/RecordingSession.h"
+#include "recording/StoredRowSink.h"
+
+namespace {
+
+double NowUs() {
+  static const double perUs = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return static_cast<double>(f.QuadPart) / 1e6;
+  }();
+  LARGE_INTEGER c;
+  QueryPerformanceCounter(&c);
+  return static_cast<double>(c.QuadPart) / perUs;
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+double Worst(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
+
+// The window the presses go to: it notes when each WM_KEYDOWN is dispatched.
+double g_keyDownAt = 0;
+LRESULT CALLBACK TargetProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_KEYDOWN) g_keyDownAt = NowUs();
+  return DefWindowProcW(w, m, wp, lp);
+}
+
+bool PumpUntil(const double& flag, double limitMs) {
+  const double end = NowUs() + limitMs * 1000;
+  while (flag == 0 && NowUs() < end) {
+    xs::win::PumpPending();
+    if (flag == 0) MsgWaitForMultipleObjectsEx(0, nullptr, 1, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  }
+  return flag != 0;
+}
+
+// One press and release of F8, timed from SendInput to the dispatch of its WM_KEYDOWN.
+double PressDelayUs(xs::win::Win32InputBackend& input) {
+  g_keyDownAt = 0;
+  const xs::KeyEvent press[] = {{VK_F8, true}, {VK_F8, false}};
+  const double sent = NowUs();
+  input.SendKeys(press);
+  if (!PumpUntil(g_keyDownAt, 2000)) return -1;
+  const double delay = g_keyDownAt - sent;
+  Sleep(5);
+  xs::win::PumpPending();  // the release
+  return delay;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  const int presses = argc > 1 ? std::max(1, _wtoi(argv[1])) : 50;
+  const int rounds = argc > 2 ? std::max(1, _wtoi(argv[2])) : 5;
+  namespace fs = std::filesystem;
+  wchar_t temp[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, temp);
+  const fs::path folder = fs::path(temp) / (L"xs-hook-bench-" + std::to_wstring(GetCurrentProcessId()));
+  fs::create_directories(folder);
+
+  double overhead = 0, rowMedian = 0, rowWorst = 0, batchMedian = 0, batchWorst = 0;
+  std::vector<double> off, on;
+  {
+    xs::win::Program program(xs::win::Narrow((folder / L"NBDA.rdb").wstring()));
+    if (!program.Start()) {
+      std::printf("the program did not start\n");
+      return 1;
+    }
+    WNDCLASSEXW wc = {};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = TargetProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"HookBenchTarget";
+    RegisterClassExW(&wc);
+    const HWND target = CreateWindowExW(WS_EX_TOPMOST, wc.lpszClassName, L"target", WS_POPUP | WS_VISIBLE, 100,
+                                        100, 300, 200, nullptr, nullptr, wc.hInstance, nullptr);
+    SetForegroundWindow(target);
+    SetFocus(target);
+    for (int i = 0; i < 20; ++i) {
+      xs::win::PumpPending();
+      Sleep(10);
+    }
+
+    xs::App& app = program.Core();
+    xs::win::Win32InputBackend input;
+    xs::win::Win32InputHooks hooks;
+    xs::win::Win32WindowSystem windows;
+    xs::StoredRowSink sink(app.GetStore(), app.List());
+    xs::RecordingSession session(hooks, windows, app.Locator(), program.Views(), app.Log(), app.State(),
+                                 xs::texts::kTitle);
+    // Rounds alternate the two states, so a change in the machine's load touches both alike.
+    for (int r = 0; r < rounds; ++r) {
+      for (const bool recording : {false, true}) {
+        if (recording && !session.Start(sink, "F2", {113, 114, 115})) {
+          std::printf("the hooks were refused\n");
+          return 1;
+        }
+        for (int i = 0; i < presses; ++i) {
+          const double d = PressDelayUs(input);
+          if (d >= 0) (recording ? on : off).push_back(d);
+        }
+        if (recording) session.Stop();
+      }
+    }
+    overhead = Median(on) - Median(off);
+
+    // Keeping rows: a delay and a click's rows, one at a time and as one batch (what a recording
+    // does at each tick).
+    std::vector<double> perRow, perBatch;
+    const xs::StoredOperation rows[] = {
+        {0, "延迟", "0", "0", "", "", "", "120"},
+        {0, "窗口复位", "150", "250", "notepad.exe", "", "", "0"},
+        {0, "鼠标移动", "300", "200", "", "", "", "0"},
+        {0, "鼠标点击", "0", "0", "左键", "单击", "", "0"},
+    };
+    for (int i = 0; i < 10 * rounds; ++i) {
+      for (const auto& row : rows) {
+        const double t0 = NowUs();
+        sink.AddRow(row);
+        perRow.push_back((NowUs() - t0) / 1000);
+      }
+      const double t0 = NowUs();
+      sink.AddRows(rows);
+      perBatch.push_back((NowUs() - t0) / 1000);
+    }
+    rowMedian = Median(perRow);
+    rowWorst = Worst(perRow);
+    batchMedian = Median(perBatch);
+    batchWorst = Worst(perBatch);
+    DestroyWindow(target);
+    program.Main().Destroy();
+  }
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
+
+  std::printf("key press, SendInput to WM_KEYDOWN (%zu / %zu presses)\n", off.size(), on.size());
+  std::printf("  without hooks      median %.0f us, worst %.0f us\n", Median(off), Worst(off));
+  std::printf("  while recording    median %.0f us, worst %.0f us\n", Median(on), Worst(on));
+  std::printf("one recorded row kept alone (store insert + list): median %.2f ms, worst %.2f ms\n", rowMedian,
+              rowWorst);
+  std::printf("four rows kept together (one transaction):      median %.2f ms, worst %.2f ms\n", batchMedian,
+              batchWorst);
+  std::printf("FIGURE|hooks|key press to WM_KEYDOWN, without hooks: median / worst|%.2f / %.2f|ms|\n",
+              Median(off) / 1000, Worst(off) / 1000);
+  std::printf("FIGURE|hooks|key press to WM_KEYDOWN, while recording: median / worst|%.2f / %.2f|ms|\n",
+              Median(on) / 1000, Worst(on) / 1000);
+  std::printf("FIGURE|hooks|what the hooks add to a key press (median)|%.2f|ms|\n", overhead / 1000);
+  std::printf("FIGURE|hooks|one recorded row kept alone (full syncs): median / worst|%.2f / %.2f|ms|\n",
+              rowMedian, rowWorst);
+  std::printf("FIGURE|hooks|a click's four rows kept in one transaction: median / worst|%.2f / %.2f|ms|\n",
+              batchMedian, batchWorst);
+  return 0;
+}
