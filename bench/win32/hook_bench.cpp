@@ -91,7 +91,7 @@ int wmain(int argc, wchar_t** argv) {
   std::vector<double> off, on;
   {
     xs::win::Program program(xs::win::Narrow((folder / L"NBDA.rdb").wstring()));
-    if (!program.Start()) {
+    if (program.Start() != xs::win::Program::StartResult::Ready) {
       std::printf("the program did not start\n");
       return 1;
     }

@@ -1133,7 +1133,9 @@ TEST_F(HooksTest, SentInputArrivesFlaggedInjectedWithItsTimeAndStillReachesTheWi
     EXPECT_TRUE(e.injected) << "our own SendInput must be told apart from the user's input";
     // Stamped on the clock NowMs reads, in order.
     EXPECT_LE(e.timeMs - before, after - before);
-    if (i > 0) EXPECT_LE(events[i - 1].timeMs - before, e.timeMs - before);
+    if (i > 0) {
+      EXPECT_LE(events[i - 1].timeMs - before, e.timeMs - before);
+    }
     if (i < 4) {
       EXPECT_EQ(e.virtualKey, keys[i]);
     } else {
