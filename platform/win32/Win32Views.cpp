@@ -132,6 +132,15 @@ void Win32Views::ListRowsChanged(int rowCount) {
   InvalidateRect(list, nullptr, TRUE);
 }
 
+void Win32Views::ListSelectRow(int row) {
+  const HWND list = MainItem(kList);
+  if (!list) return;
+  ListCtl_SetState(list, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  if (row < 0) return;
+  ListCtl_SetState(list, row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  SendMessageW(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+}
+
 int Win32Views::ListSelectedRow() {
   const HWND list = MainItem(kList);
   return list ? ListCtl_Selected(list) : -1;

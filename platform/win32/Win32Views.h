@@ -38,6 +38,14 @@ class Win32Views final : public xs::Views {
   int LogLineCount() override { return logLines_; }
   void LogRemoveLeadingLines(int count) override;
   void ShowMessage(std::string_view text, MessageIcon icon) override;
+  void ListSelectRow(int row) override;
+  void MacroRowsChanged(int) override {}
+  int MacroSelectedRow() override { return -1; }
+  void MacroSelectRow(int) override {}
+  std::optional<std::string> AskText(std::string_view, std::string_view) override { return std::nullopt; }
+  bool AskYesNo(std::string_view) override { return false; }
+  std::optional<std::string> AskOpenFile() override { return std::nullopt; }
+  std::optional<std::string> AskSaveFile(std::string_view) override { return std::nullopt; }
 
  private:
   [[nodiscard]] HWND MainItem(int id) const;
