@@ -55,7 +55,7 @@ mkdir -p "$OUT"
 : >"$FIGURES"
 configure "$HOST_BUILD" || xs_die "host configure failed"
 configure "$WIN_BUILD" -DCMAKE_TOOLCHAIN_FILE="$XS_ROOT/cmake/mingw-w64.cmake" || xs_die "Windows configure failed"
-cmake --build "$HOST_BUILD" --target operations_reload_bench || failed+=("host build")
+cmake --build "$HOST_BUILD" --target operations_reload_bench macros_bench || failed+=("host build")
 cmake --build "$WIN_BUILD" --target xingsuo log_bench startup_bench stop_latency_bench || failed+=("Windows build")
 # The delay bench is built on its own: one that does not build leaves the others running.
 HAVE_DELAY=""
@@ -80,6 +80,20 @@ if [ -x "$HOST_BUILD/bench/operations_reload_bench" ]; then
         printf "FIGURE|reload|full reload, %s rows (host)|%s|ms|\n", $2, $5
         printf "FIGURE|reload|peak resident, %s rows (host)|%.1f|MiB|\n", $2, $9 / 1024
       }' "$OUT/reload.log" >>"$FIGURES"
+  fi
+fi
+
+if [ -x "$HOST_BUILD/bench/macros_bench" ]; then
+  if run macros 900 "$HOST_BUILD/bench/macros_bench"; then
+    # Its tables: | rows | switch to N | switch to 10 | 1st move | move up | copy |, then
+    # | rows | document ms | store as new ms | write file ms | read file ms |.
+    awk -F'|' '/^\| rows N/ { t = 1 } /^\| rows  / { t = 2 }
+      $2 ~ /^ *[0-9]+ *$/ { for (i = 2; i <= 7; i++) gsub(/ /, "", $i)
+        if (t == 1) { printf "FIGURE|macros|switch to a macro of %s rows (host)|%s|ms|\n", $2, $3
+                      printf "FIGURE|macros|move a row up in %s rows (host)|%s|ms|\n", $2, $6 }
+        if (t == 2) { printf "FIGURE|macros|export %s rows: store + write file (host)|%s + %s|ms|\n", $2, $3, $5
+                      printf "FIGURE|macros|import %s rows: read file + store (host)|%s + %s|ms|\n", $2, $6, $4 } }' \
+      "$OUT/macros.log" >>"$FIGURES"
   fi
 fi
 

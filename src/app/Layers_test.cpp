@@ -25,8 +25,10 @@ const std::map<std::string, std::set<std::string>> kAllowedEdges = {
     {"playback", {"operations", "log", "ports", "util"}},
     {"settings", {"store", "playback", "log", "ports", "util"}},
     {"macrofile", {"store", "operations", "util"}},
+    {"macros", {"store", "operations", "playback", "settings", "macrofile", "log", "ports", "util"}},
     // The composition root: only platform code and tests include it.
-    {"app", {"util", "ports", "log", "store", "operations", "placement", "playback", "settings", "macrofile"}},
+    {"app",
+     {"util", "ports", "log", "store", "operations", "placement", "playback", "settings", "macrofile", "macros"}},
 };
 
 bool IsTestCode(const std::string& name) {

@@ -61,14 +61,14 @@ bool PlaybackPass::Run() {
     timer_.SetPeriod(0);
     if (kindIs(r, texts::kKindMove)) {
       synth_.MoveCursorTo(number(r, kColX), number(r, kColY));
-      if (!synth_.Pause(kMovePauseMs, stopped)) return false;
+      if (!synth_.Pause(state_.pauseAfterMoveClickMs, stopped)) return false;
     }
     if (kindIs(r, texts::kKindClick)) {
       MatchButton(list_.CellText(r, kColParam1), button);
       MatchAction(list_.CellText(r, kColParam2), action);
       synth_.SendMouseButton(button, action);
       log_.AppendLog(texts::kDidMouse);
-      if (!synth_.Pause(kClickPauseMs, stopped)) return false;
+      if (!synth_.Pause(state_.pauseAfterMoveClickMs, stopped)) return false;
     }
     if (kindIs(r, texts::kKindDelay)) {
       if (!synth_.Pause(number(r, kColDelay), stopped)) return false;
