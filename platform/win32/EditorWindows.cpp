@@ -20,6 +20,25 @@ struct EditorInfo {
   std::span<const ControlDef> (*layout)();
 };
 
+RowKind RowKindOf(EditorKind kind) {
+  switch (kind) {
+    case EditorKind::Keys: return RowKind::Keys;
+    case EditorKind::Delay: return RowKind::Delay;
+    case EditorKind::Mouse: break;
+  }
+  return RowKind::Mouse;
+}
+
+EditorKind EditorOf(RowKind kind) {
+  switch (kind) {
+    case RowKind::Keys: return EditorKind::Keys;
+    case RowKind::Delay: return EditorKind::Delay;
+    case RowKind::Mouse:
+    case RowKind::Other: break;
+  }
+  return EditorKind::Mouse;
+}
+
 EditorInfo InfoOf(EditorKind kind) {
   switch (kind) {
     case EditorKind::Mouse: return {kMouseEditorClass, Surface::MouseEditor, kMouseEditorSize, MouseEditorLayout};
@@ -44,17 +63,28 @@ EditorWindows::~EditorWindows() {
 }
 
 void EditorWindows::Open(EditorKind kind) {
+  if (!Show(kind)) app_.Editor(RowKindOf(kind)).CancelEdit();
+}
+
+void EditorWindows::OpenToEditSelectedRow() {
+  const auto rowKind = app_.EditorForSelectedRow();
+  if (!rowKind) return;
+  Show(EditorOf(*rowKind));
+  app_.BeginEditSelectedRow();
+}
+
+bool EditorWindows::Show(EditorKind kind) {
   Slot& slot = slots_[static_cast<size_t>(kind)];
   if (slot.hwnd) {
     if (IsIconic(slot.hwnd)) ShowWindow(slot.hwnd, SW_RESTORE);
     SetForegroundWindow(slot.hwnd);
-    return;
+    return false;
   }
   const EditorInfo info = InfoOf(kind);
   RegisterTopLevelClass(info.className, Proc);
   const HWND hwnd = CreateWindowExW(0, info.className, L"", kEditorStyle, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0,
                                     nullptr, nullptr, ThisModule(), &slot);
-  if (!hwnd) return;
+  if (!hwnd) return true;
   const UINT dpi = GetDpiForWindow(hwnd);
   slot.font = MakeUiFont(dpi);
   CreateControls(hwnd, info.layout(), dpi, slot.font.get());
@@ -73,6 +103,7 @@ void EditorWindows::Open(EditorKind kind) {
   }
   ShowWindow(hwnd, SW_SHOW);
   UpdateWindow(hwnd);
+  return true;
 }
 
 LRESULT CALLBACK EditorWindows::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {

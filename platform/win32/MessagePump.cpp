@@ -54,6 +54,11 @@ bool MoveFocusByTab(const MSG& msg) {
 void DispatchOne(MSG& msg) {
   if (MoveFocusByTab(msg)) return;
   if (IsCloseByEscape(msg)) {
+    // During a drag (a row of the list) Esc only ends the drag.
+    if (GetCapture() != nullptr) {
+      ReleaseCapture();
+      return;
+    }
     // Posted, not sent: the close runs after the current handler, like a click on the close box.
     PostMessageW(GetAncestor(msg.hwnd, GA_ROOT), WM_CLOSE, 0, 0);
     return;

@@ -40,6 +40,13 @@ inline constexpr char kAddRefused[] = "操作保存失败，未添加到列表";
 inline constexpr char kDeleteRefused[] = "未知原因，删除操作失败";
 inline constexpr char kClearRefused[] = "清空操作失败，已保存的操作未删除，列表未改变";
 
+// The row menu, in its order ("删除" was its one item before the others came).
+inline constexpr char kMenuEdit[] = "修改";
+inline constexpr char kMenuCopy[] = "复制";
+inline constexpr char kMenuUp[] = "上移";
+inline constexpr char kMenuDown[] = "下移";
+inline constexpr char kMenuDelete[] = "删除";
+
 // Editing rows in place.
 inline constexpr char kAddCaption[] = "添加";   // the editors' button while adding
 inline constexpr char kEditCaption[] = "修改";  // ... while a row is being edited
