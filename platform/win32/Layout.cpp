@@ -75,7 +75,7 @@ constexpr ControlDef kMain[] = {
     {Kind::Button, kImportMacro, L"导入", 452, 174, 84, 25, kPage2},
     {Kind::Button, kExportMacro, L"导出", 452, 203, 84, 25, kPage2},
     {Kind::Group, kOptionsGroup, L"当前宏选项", 545, 25, 240, 207, kPage2},
-    {Kind::Label, kPauseLabel, L"移动/点击后停顿（毫秒）：", 10, 22, 220, 20, kOptionsGroup},
+    {Kind::Label, kPauseLabel, L"移动/点击后停顿（毫秒）", 10, 22, 220, 20, kOptionsGroup},
     {Kind::NumberEdit, kPauseAfterMoveClick, L"", 10, 46, 110, 20, kOptionsGroup},
     {Kind::Button, kSaveOptions, L"保存选项", 130, 42, 96, 28, kOptionsGroup},
 

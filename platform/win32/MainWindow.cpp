@@ -208,10 +208,9 @@ LRESULT MainWindow::OnNotify(const NMHDR& hdr, LPARAM lp) {
     }
     return 0;
   }
-  // A double click on a row: "修改" for an operation, "设为当前" for a macro.
-  if ((rows || macros) && hdr.code == NM_DBLCLK && reinterpret_cast<const NMITEMACTIVATE*>(lp)->iItem >= 0) {
-    if (rows) editors_.OpenToEditSelectedRow();
-    else app_.Macros().OnMakeCurrent();
+  // A double click on a row: "修改".
+  if (rows && hdr.code == NM_DBLCLK && reinterpret_cast<const NMITEMACTIVATE*>(lp)->iItem >= 0) {
+    editors_.OpenToEditSelectedRow();
     return 0;
   }
   if (rows && hdr.code == LVN_BEGINDRAG) {

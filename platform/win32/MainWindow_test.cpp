@@ -408,7 +408,7 @@ TEST_F(MainWindowTest, MacroPageHoldsTheListButtonsAndOptions) {
       {"import", kImportMacro, L"导入", 455, 241, 84, 25},
       {"export", kExportMacro, L"导出", 455, 270, 84, 25},
       {"options group", kOptionsGroup, L"当前宏选项", 548, 92, 240, 207},
-      {"pause label", kPauseLabel, L"移动/点击后停顿（毫秒）：", 558, 114, 220, 20},
+      {"pause label", kPauseLabel, L"移动/点击后停顿（毫秒）", 558, 114, 220, 20},
       {"pause", kPauseAfterMoveClick, L"500", 558, 138, 110, 20},
       {"save options", kSaveOptions, L"保存选项", 678, 134, 96, 28},
   };

@@ -323,19 +323,37 @@ TEST_F(MacroBookTest, AddDocumentMakesTheNameUsable) {
   EXPECT_EQ(book().RowCount(), 3);
 }
 
+// Whatever is wrong with a file, the reader's own message (what and where) is shown after the
+// words that say nothing was stored, and nothing is.
 TEST_F(MacroBookTest, BadFileIsRefusedWithTheReadersMessageAndNothingIsStored) {
   ::xs::testing::TempDir dir;
-  const std::string notJson = dir.Path("bad.json");
-  { std::ofstream(notJson) << "not json {"; }
-  const std::vector<std::string> files = {notJson, dir.Path("missing.json")};
-  for (const auto& path : files) {
+  const std::pair<const char*, const char*> files[] = {
+      {"not JSON", "not json {"},
+      {"another format", R"({"format": "other", "version": 1, "name": "x", "rows": []})"},
+      {"a newer version", R"({"format": "xingsuo-macro", "version": 99, "name": "x", "rows": []})"},
+      {"an unknown kind", R"({"format": "xingsuo-macro", "version": 1, "name": "x", "rows": [{"kind": "teleport"}]})"},
+      {"a row out of range",
+       R"({"format": "xingsuo-macro", "version": 1, "name": "x", "rows": [{"kind": "delay", "ms": -1}]})"},
+      {"empty", ""},
+  };
+  std::vector<std::string> paths;
+  for (const auto& [name, text] : files) {
+    paths.push_back(dir.Path(std::string(name) + ".json"));
+    std::ofstream(paths.back()) << text;
+  }
+  paths.push_back(dir.Path("missing.json"));
+  for (const auto& path : paths) {
+    SCOPED_TRACE(path);
     f.views.messages.clear();
     book().ImportFile(path);
-    ASSERT_EQ(f.views.messages.size(), 1u) << path;
-    EXPECT_EQ(f.views.messages[0].text, "导入失败，未保存任何内容：\r\n" + ReadMacroFile(path).error);
+    const std::string error = ReadMacroFile(path).error;
+    EXPECT_FALSE(error.empty());
+    ASSERT_EQ(f.views.messages.size(), 1u);
+    EXPECT_EQ(f.views.messages[0].text, "导入失败，未保存任何内容：\r\n" + error);
     EXPECT_EQ(f.views.messages[0].icon, MessageIcon::Error);
     EXPECT_EQ(book().RowCount(), 1);
     EXPECT_EQ(book().CurrentMacro(), kFirstMacroId);
+    EXPECT_TRUE(f.views.log.empty()) << f.views.log;
   }
   // The open dialog cancelled: nothing.
   f.views.messages.clear();
