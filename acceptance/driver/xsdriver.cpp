@@ -300,6 +300,13 @@ bool WaitGone(HWND w, DWORD timeoutMs) {
 
 using Args = std::vector<std::wstring>;
 
+// Presses a button of a dialog (posted: a press may open another modal box) and waits for the
+// dialog to go.
+int PressAndWait(HWND dialog, int id, DWORD ms, const char* what) {
+  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+  return WaitGone(dialog, ms) ? 0 : Fail(std::string(what) + " did not close");
+}
+
 int Usage() {
   Out("usage: xsdriver <command> [args]\n"
       "  windows                               every top-level window: hwnd pid visible class rect title\n"
@@ -452,8 +459,7 @@ int Run(const Args& a) {
       OutLine(std::string(parts.icon ? "icon" : "none"));
       OutLine(parts.text);
     } else {
-      PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
-      if (!WaitGone(box, 3000)) return Fail("message box did not close");
+      return PressAndWait(box, IDOK, 3000, "message box");
     }
     return 0;
   }
@@ -462,9 +468,7 @@ int Run(const Args& a) {
     if (!box) return Fail("no message box");
     const int id = static_cast<int>(ToNumber(a[1]));
     if (!GetDlgItem(box, id)) return Fail("the message box has no button " + Narrow(a[1]));
-    PostMessageW(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, id)));
-    if (!WaitGone(box, 3000)) return Fail("message box did not close");
-    return 0;
+    return PressAndWait(box, id, 3000, "message box");
   }
   if (cmd == L"file-dialog" && Need(a, 3)) {
     // A path set this way must be ASCII: wine loses other characters set into the dialog's box.
@@ -474,9 +478,7 @@ int Run(const Args& a) {
     if (!name) name = GetDlgItem(dialog, kFileNameEdit);
     LRESULT ok = 0;
     if (!Send(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(a[1].c_str()), &ok) || !ok) return Fail("path not set");
-    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
-    if (!WaitGone(dialog, 5000)) return Fail("the dialog did not close");
-    return 0;
+    return PressAndWait(dialog, IDOK, 5000, "file dialog");
   }
   // Commands on a window.
   if (!Need(a, 2)) return Usage();
