@@ -53,6 +53,8 @@ KEYS="ids:${ID[kKey1]:-0},${ID[kKeyAdd]:-0}"
 # shellcheck disable=SC2034
 DELAY="ids:${ID[kDelayValue]:-0},${ID[kDelayAdd]:-0}"
 # shellcheck disable=SC2034
+INPUT="ids:${ID[kInputText]:-0},${ID[kInputOk]:-0}"
+# shellcheck disable=SC2034
 readonly TITLE_IDLE="星梭2.5.2"
 # shellcheck disable=SC2034
 readonly TITLE_RUNNING="星梭2.5.2【正在运行....】"
@@ -119,6 +121,15 @@ xfocus() {  # <window>
   return 1
 }
 xkey() { timeout 10 xdotool key --delay 40 "$@"; }
+
+# Chooses item <index> (counted from 0) of the open popup menu of <count> one-line items, with a
+# real click on its middle; the row menu's items are "修改", "复制", "上移", "下移", "删除".
+menu_choose() {  # <index> <count>
+  local l t r b inner
+  read -r l t r b <<<"$(d rect menu)" || return 1
+  inner=$((b - t - 6))  # a popup menu's frame takes a few pixels; its items share the rest
+  xclick $(((l + r) / 2)) $((t + 3 + inner * (2 * $1 + 1) / (2 * $2))) 1
+}
 
 # Switches the main window's tab control with a real click on the page's tab (WM_NOTIFY does not
 # cross processes, so a message from the driver would not do).

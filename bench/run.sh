@@ -55,7 +55,7 @@ mkdir -p "$OUT"
 : >"$FIGURES"
 configure "$HOST_BUILD" || xs_die "host configure failed"
 configure "$WIN_BUILD" -DCMAKE_TOOLCHAIN_FILE="$XS_ROOT/cmake/mingw-w64.cmake" || xs_die "Windows configure failed"
-cmake --build "$HOST_BUILD" --target operations_reload_bench macrofile_bench || failed+=("host build")
+cmake --build "$HOST_BUILD" --target operations_reload_bench macrofile_bench macros_bench || failed+=("host build")
 # The start-up yardstick empty_window is a GUI program as small as a window allows, linked like
 # xingsuo.exe.
 cmake --build "$WIN_BUILD" --target xingsuo xstarget log_bench timeline_bench startup_bench stop_latency_bench \
@@ -84,6 +84,19 @@ fi
 if [ -x "$HOST_BUILD/bench/macrofile_bench" ]; then
   # Prints its FIGURE lines itself.
   run macrofile 600 "$HOST_BUILD/bench/macrofile_bench"
+fi
+if [ -x "$HOST_BUILD/bench/macros_bench" ]; then
+  if run macros 900 "$HOST_BUILD/bench/macros_bench"; then
+    # Its tables: | rows | switch to N | switch to 10 | 1st move | move up | copy |, then
+    # | rows | document ms | store as new ms | write file ms | read file ms |.
+    awk -F'|' '/^\| rows N/ { t = 1 } /^\| rows  / { t = 2 }
+      $2 ~ /^ *[0-9]+ *$/ { for (i = 2; i <= 7; i++) gsub(/ /, "", $i)
+        if (t == 1) { printf "FIGURE|macros|switch to a macro of %s rows (host)|%s|ms|\n", $2, $3
+                      printf "FIGURE|macros|move a row up in %s rows (host)|%s|ms|\n", $2, $6 }
+        if (t == 2) { printf "FIGURE|macros|export %s rows: store + write file (host)|%s + %s|ms|\n", $2, $3, $5
+                      printf "FIGURE|macros|import %s rows: read file + store (host)|%s + %s|ms|\n", $2, $6, $4 } }' \
+      "$OUT/macros.log" >>"$FIGURES"
+  fi
 fi
 
 say "Windows benches under wine"

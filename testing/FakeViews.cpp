@@ -72,6 +72,35 @@ void FakeViews::ShowMessage(std::string_view text, MessageIcon icon) {
     f();
   }
 }
+void FakeViews::MacroRowsChanged(int rowCount) {
+  if (macroSelection >= rowCount) macroSelection = -1;
+  macroRowCount = rowCount;
+  ++macroChanges;
+}
+
+std::optional<std::string> FakeViews::AskText(std::string_view prompt, std::string_view initial) {
+  textsAsked.push_back({std::string(prompt), std::string(initial)});
+  if (textAnswers.empty()) return std::nullopt;
+  auto answer = std::move(textAnswers.front());
+  textAnswers.pop_front();
+  return answer;
+}
+
+bool FakeViews::AskYesNo(std::string_view question) {
+  questions.emplace_back(question);
+  if (yesNoAnswers.empty()) return false;
+  const bool yes = yesNoAnswers.front();
+  yesNoAnswers.pop_front();
+  return yes;
+}
+
+std::optional<std::string> FakeViews::AskOpenFile() { return openFile; }
+
+std::optional<std::string> FakeViews::AskSaveFile(std::string_view defaultName) {
+  saveNames.emplace_back(defaultName);
+  return saveFile;
+}
+
 std::vector<std::string> FakeViews::LogLines() const {
   std::vector<std::string> lines;
   size_t pos = 0;

@@ -1,8 +1,10 @@
 #pragma once
 // In-memory Views: every control's text, enabled state, items and selection; the log as a string;
 // message boxes recorded (and answered at once).
+#include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -46,6 +48,14 @@ class FakeViews : public Views {
   void LogRemoveLeadingLines(int count) override;
   void HoldLogPaint(bool hold) override;
   void ShowMessage(std::string_view text, MessageIcon icon) override;
+  void ListSelectRow(int row) override { listSelection = row; }
+  void MacroRowsChanged(int rowCount) override;
+  int MacroSelectedRow() override { return macroSelection; }
+  void MacroSelectRow(int row) override { macroSelection = row; }
+  std::optional<std::string> AskText(std::string_view prompt, std::string_view initial) override;
+  bool AskYesNo(std::string_view question) override;
+  std::optional<std::string> AskOpenFile() override;
+  std::optional<std::string> AskSaveFile(std::string_view defaultName) override;
 
   ControlState& At(Control c) { return controls[c]; }
   bool Enabled(Control c) { return controls[c].enabled; }
@@ -67,6 +77,23 @@ class FakeViews : public Views {
   std::vector<ShownMessage> messages;
   // Runs inside ShowMessage, as the box's own message loop would run handlers.
   std::function<void()> duringMessage;
+
+  int macroRowCount = 0;
+  int macroChanges = 0;
+  int macroSelection = -1;
+  // The questions asked, and the answers given in turn (a question with no answer left is
+  // cancelled, or answered No).
+  struct Asked {
+    std::string prompt;
+    std::string initial;
+  };
+  std::vector<Asked> textsAsked;
+  std::deque<std::optional<std::string>> textAnswers;
+  std::vector<std::string> questions;
+  std::deque<bool> yesNoAnswers;
+  std::optional<std::string> openFile;  // the answer of every open dialog
+  std::optional<std::string> saveFile;  // the answer of every save dialog
+  std::vector<std::string> saveNames;   // the names the save dialogs offered
 };
 
 }  // namespace xs::testing

@@ -7,6 +7,7 @@
 //                   class names or titles to tell them apart; acceptance/lib.sh knows their ids)
 //   msgbox          a message box captioned "信息："
 //   menu            a popup menu (class #32768)
+//   filedialog      the system's open or save dialog (a #32770 with a file name box)
 //   target          the XsTarget window
 //   title:T  prefix:T  class:C  hwnd:N  pid:N      anything else is an exact title
 // A control is named by its numeric id (the ids of platform/win32/Layout.h).
@@ -23,6 +24,10 @@
 namespace {
 
 constexpr UINT kSendTimeoutMs = 3000;
+// The file name box of the common file dialogs: a combo box (cmb13) in the Explorer style, an
+// edit box (edt1) in the older one.
+constexpr int kFileNameCombo = 0x47C;
+constexpr int kFileNameEdit = 0x480;
 
 // ---- output ----------------------------------------------------------------------------------
 
@@ -126,6 +131,7 @@ bool Matches(HWND w, const Selector& sel) {
   const std::wstring& a = sel.value;
   if (a == L"msgbox") return ClassOf(w) == L"#32770" && TextOf(w) == L"信息：";
   if (a == L"menu") return ClassOf(w) == L"#32768";
+  if (a == L"filedialog") return ClassOf(w) == L"#32770" && (GetDlgItem(w, kFileNameCombo) || GetDlgItem(w, kFileNameEdit));
   if (a == L"target") return TextOf(w) == L"XsTarget";
   return TextOf(w) == a;
 }
@@ -294,6 +300,13 @@ bool WaitGone(HWND w, DWORD timeoutMs) {
 
 using Args = std::vector<std::wstring>;
 
+// Presses a button of a dialog (posted: a press may open another modal box) and waits for the
+// dialog to go.
+int PressAndWait(HWND dialog, int id, DWORD ms, const char* what) {
+  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+  return WaitGone(dialog, ms) ? 0 : Fail(std::string(what) + " did not close");
+}
+
 int Usage() {
   Out("usage: xsdriver <command> [args]\n"
       "  windows                               every top-level window: hwnd pid visible class rect title\n"
@@ -312,7 +325,9 @@ int Usage() {
       "  tab-centre <win> <id> <index> | tab-current <win> <id>\n"
       "  msgbox-text <ms> | msgbox-icon <ms> | msgbox-ok <ms>\n"
       "  msgbox-read <ms>                      'icon' or 'none', then the text\n"
+      "  msgbox-press <button-id> <ms>         presses a button of a message box (6 Yes, 7 No)\n"
       "  foreground | wait-foreground <win> <ms>\n"
+      "  file-dialog <path> <ms>               types the path into an open/save dialog and presses OK\n"
       "  cursor\n"
       "  file-version <exe>                    version block: fixed, FileVersion, ProductVersion;\n"
       "                                        then the manifest's assembly version\n");
@@ -489,10 +504,26 @@ int Run(const Args& a) {
       OutLine(std::string(parts.icon ? "icon" : "none"));
       OutLine(parts.text);
     } else {
-      PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
-      if (!WaitGone(box, 3000)) return Fail("message box did not close");
+      return PressAndWait(box, IDOK, 3000, "message box");
     }
     return 0;
+  }
+  if (cmd == L"msgbox-press" && Need(a, 3)) {
+    const HWND box = WaitTop(L"msgbox", static_cast<DWORD>(ToNumber(a[2])));
+    if (!box) return Fail("no message box");
+    const int id = static_cast<int>(ToNumber(a[1]));
+    if (!GetDlgItem(box, id)) return Fail("the message box has no button " + Narrow(a[1]));
+    return PressAndWait(box, id, 3000, "message box");
+  }
+  if (cmd == L"file-dialog" && Need(a, 3)) {
+    // A path set this way must be ASCII: wine loses other characters set into the dialog's box.
+    const HWND dialog = WaitTop(L"filedialog", static_cast<DWORD>(ToNumber(a[2])));
+    if (!dialog) return Fail("no file dialog");
+    HWND name = GetDlgItem(dialog, kFileNameCombo);
+    if (!name) name = GetDlgItem(dialog, kFileNameEdit);
+    LRESULT ok = 0;
+    if (!Send(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(a[1].c_str()), &ok) || !ok) return Fail("path not set");
+    return PressAndWait(dialog, IDOK, 5000, "file dialog");
   }
   // Commands on a window.
   if (!Need(a, 2)) return Usage();

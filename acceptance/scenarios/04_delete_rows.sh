@@ -26,15 +26,14 @@ left_click_row() {  # <row>
   xclick $p 1
   sleep 0.2
 }
-# Right click on a row; if the menu opens, choose its one item "删除". Returns 1 when no menu.
+# Right click on a row; if the menu opens, choose "删除", its last item. Returns 1 when no menu.
 delete_by_menu() {  # <row to right-click>
-  local p l t r b
+  local p
   p="$(dc row-centre "$MAIN" kList "$1")" || return 1
   # shellcheck disable=SC2086
   xclick $p 3
   d wait-window menu 1500 >/dev/null || return 1
-  read -r l t r b <<<"$(d rect menu)"
-  xclick $(((l + r) / 2)) $(((t + b) / 2)) 1
+  menu_choose 4 5
   d wait-gone menu 3000 >/dev/null
 }
 store_rows() { sql 'SELECT ID,延迟 FROM 数据存放 ORDER BY ID' | tr '\n' ' '; }

@@ -24,6 +24,25 @@ struct EditorInfo {
   std::span<const ControlDef> (*layout)();
 };
 
+RowKind RowKindOf(EditorKind kind) {
+  switch (kind) {
+    case EditorKind::Keys: return RowKind::Keys;
+    case EditorKind::Delay: return RowKind::Delay;
+    case EditorKind::Mouse: break;
+  }
+  return RowKind::Mouse;
+}
+
+EditorKind EditorOf(RowKind kind) {
+  switch (kind) {
+    case RowKind::Keys: return EditorKind::Keys;
+    case RowKind::Delay: return EditorKind::Delay;
+    case RowKind::Mouse:
+    case RowKind::Other: break;
+  }
+  return EditorKind::Mouse;
+}
+
 EditorInfo InfoOf(EditorKind kind) {
   switch (kind) {
     case EditorKind::Mouse: return {kMouseEditorClass, Surface::MouseEditor, kMouseEditorSize, MouseEditorLayout};
@@ -48,15 +67,30 @@ EditorWindows::~EditorWindows() {
 }
 
 void EditorWindows::Open(EditorKind kind) {
+  if (!Show(kind)) app_.Editor(RowKindOf(kind)).CancelEdit();
+}
+
+void EditorWindows::OpenToEditSelectedRow() {
+  const auto rowKind = app_.EditorForSelectedRow();
+  if (!rowKind) return;
+  Show(EditorOf(*rowKind));
+  app_.BeginEditSelectedRow();
+}
+
+bool EditorWindows::Show(EditorKind kind) {
   Slot& slot = slots_[static_cast<size_t>(kind)];
   if (slot.hwnd) {
     if (IsIconic(slot.hwnd)) ShowWindow(slot.hwnd, SW_RESTORE);
     SetForegroundWindow(slot.hwnd);
-    return;
+    return false;
   }
   const EditorInfo info = InfoOf(kind);
   // The failure itself has been reported; the user learns that the editor did not open.
-  const auto refused = [this] { views_.ShowMessage(texts::kEditorWindowFailed, MessageIcon::Error); };
+  // A window that was not made has no edit to cancel: it counts as new.
+  const auto refused = [this] {
+    views_.ShowMessage(texts::kEditorWindowFailed, MessageIcon::Error);
+    return true;
+  };
   if (!RegisterTopLevelClass(info.className, Proc)) return refused();
   const HWND hwnd = CreateWindowExW(0, info.className, L"", kEditorStyle, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0,
                                     nullptr, nullptr, ThisModule(), &slot);
@@ -87,6 +121,7 @@ void EditorWindows::Open(EditorKind kind) {
   }
   ShowWindow(hwnd, SW_SHOW);
   UpdateWindow(hwnd);
+  return true;
 }
 
 LRESULT CALLBACK EditorWindows::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {

@@ -28,9 +28,13 @@ class EditorWindows {
   EditorWindows(const EditorWindows&) = delete;
   EditorWindows& operator=(const EditorWindows&) = delete;
 
-  // Opens the editor in its initial state; an open one is restored if minimised and brought to
-  // the front with its values unchanged.
+  // "添加…": opens the editor in its initial state; an open one is restored if minimised and
+  // brought to the front with its values unchanged, except that a row it was editing is left as
+  // it was and the editor adds again.
   void Open(EditorKind kind);
+  // "修改": opens the editor of the selected row's kind (or brings it up) and lets the core fill
+  // it from the row. Nothing when no row is selected or its kind has no editor (said).
+  void OpenToEditSelectedRow();
   [[nodiscard]] HWND Window(EditorKind kind) const { return slots_[static_cast<size_t>(kind)].hwnd; }
 
  private:
@@ -41,6 +45,8 @@ class EditorWindows {
     UniqueFont font;
   };
 
+  // Makes the window, or restores and raises the one there is; false when it was there already.
+  bool Show(EditorKind kind);
   static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   LRESULT Handle(Slot& slot, UINT msg, WPARAM wp, LPARAM lp);
   void OnCommand(EditorKind kind, int id, int code);

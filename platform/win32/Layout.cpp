@@ -69,6 +69,22 @@ constexpr ControlDef kMain[] = {
     // In the free strip right of the groups, beside the reset area it reads from; two lines.
     {Kind::Button, kAddPlace, L"添加复位操作", 729, 35, 62, 44, kPage1, BS_MULTILINE},
 
+    // Page 2 "宏管理": the macro list, its buttons, and the options of the current macro. Later
+    // options join the group below the pause.
+    {Kind::Page, kPage2, L"宏管理", 0, 0, 0, 0, kTab},
+    {Kind::List, kMacroList, L"", 5, 29, 440, 203, kPage2, LVS_SHOWSELALWAYS},
+    {Kind::Button, kNewMacro, L"新建", 452, 29, 84, 25, kPage2},
+    {Kind::Button, kRenameMacro, L"重命名", 452, 58, 84, 25, kPage2},
+    {Kind::Button, kCopyMacro, L"复制宏", 452, 87, 84, 25, kPage2},
+    {Kind::Button, kDeleteMacro, L"删除宏", 452, 116, 84, 25, kPage2},
+    {Kind::Button, kMakeCurrent, L"设为当前", 452, 145, 84, 25, kPage2},
+    {Kind::Button, kImportMacro, L"导入", 452, 174, 84, 25, kPage2},
+    {Kind::Button, kExportMacro, L"导出", 452, 203, 84, 25, kPage2},
+    {Kind::Group, kOptionsGroup, L"当前宏选项", 545, 25, 240, 207, kPage2},
+    {Kind::Label, kPauseLabel, L"移动/点击后停顿（毫秒）", 10, 22, 220, 20, kOptionsGroup},
+    {Kind::NumberEdit, kPauseAfterMoveClick, L"", 10, 46, 110, 20, kOptionsGroup},
+    {Kind::Button, kSaveOptions, L"保存选项", 130, 42, 96, 28, kOptionsGroup},
+
     {Kind::Group, kLogGroup, L"系统提示：", -1, 312, 801, 104, 0},
     {Kind::LogEdit, kStatusLog, L"", 6, 15, 787, 85, kLogGroup},
     // Below the client area at the fixed size, as designed; it is never seen.
@@ -124,11 +140,17 @@ constexpr ControlDef kDelay[] = {
     {Kind::Button, kDelayAdd, L"添加", 72, 64, 80, 32, 0},
 };
 
-// The columns of the operation list (超级列表框1).
-struct ListColumnDef {
-  const wchar_t* title;
-  int width;
-  int format;  // LVCFMT_LEFT or LVCFMT_CENTER
+constexpr ControlDef kInput[] = {
+    {Kind::Label, kInputPrompt, L"", 12, 10, 330, 20, 0},
+    {Kind::Edit, kInputText, L"", 12, 34, 330, 22, 0},
+    {Kind::Button, kInputOk, L"确定", 150, 68, 86, 28, 0},
+    {Kind::Button, kInputCancel, L"取消", 246, 68, 86, 28, 0},
+};
+
+constexpr ListColumnDef kMacroColumns[] = {
+    {L"名称", 220, LVCFMT_LEFT},
+    {L"操作数", 70, LVCFMT_CENTER},
+    {L"修改时间", 130, LVCFMT_CENTER},
 };
 
 constexpr ListColumnDef kColumns[] = {
@@ -235,7 +257,7 @@ void SetupControl(HWND c, const ControlDef& row, UINT dpi) {
     case Kind::List: {
       ListCtl_SetExtendedStyle(c, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_DOUBLEBUFFER);
       int i = 0;
-      for (const auto& col : kColumns) ListCtl_InsertColumn(c, i++, col.title, Scale(col.width, dpi), col.format);
+      for (const auto& col : ColumnsOf(row.id)) ListCtl_InsertColumn(c, i++, col.title, Scale(col.width, dpi), col.format);
       break;
     }
     default: break;
@@ -259,6 +281,11 @@ std::span<const ControlDef> MainLayout() { return kMain; }
 std::span<const ControlDef> MouseEditorLayout() { return kMouse; }
 std::span<const ControlDef> KeyEditorLayout() { return kKeys; }
 std::span<const ControlDef> DelayEditorLayout() { return kDelay; }
+std::span<const ControlDef> InputBoxLayout() { return kInput; }
+std::span<const ListColumnDef> ColumnsOf(int listId) {
+  if (listId == kMacroList) return kMacroColumns;
+  return kColumns;
+}
 
 Placement Place(std::span<const ControlDef> table, const ControlDef& row) {
   int x = row.x, y = row.y, page = -1;
@@ -334,7 +361,7 @@ void PlaceControls(HWND window, std::span<const ControlDef> table, UINT dpi, HFO
     SetWindowPos(c, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
     if (row.kind == Kind::List) {
       int i = 0;
-      for (const auto& col : kColumns) ListCtl_SetColumnWidth(c, i++, Scale(col.width, dpi));
+      for (const auto& col : ColumnsOf(row.id)) ListCtl_SetColumnWidth(c, i++, Scale(col.width, dpi));
     }
   }
   InvalidateRect(window, nullptr, TRUE);

@@ -85,7 +85,27 @@ enum MainId : int {
   kStatusLog,  // 编辑框1
   kContact,    // 标签1
   kAddPlace,   // "添加复位操作": a 窗口复位 row from the reset area's process and boxes
-  kMenuDelete = 900,  // item "删除" of the popup menu "删除项目"
+  // Page 2 "宏管理".
+  kPage2,
+  kMacroList,
+  kNewMacro,
+  kRenameMacro,
+  kCopyMacro,
+  kDeleteMacro,
+  kMakeCurrent,
+  kImportMacro,
+  kExportMacro,
+  kOptionsGroup,  // "当前宏选项"
+  kPauseLabel,
+  kPauseAfterMoveClick,
+  kSaveOptions,
+  kDropMark,  // the line that shows where a dragged row would go (made for the drag)
+  // Items of the row menu, in their order.
+  kMenuDelete = 900,  // "删除"
+  kMenuEdit,          // "修改"
+  kMenuCopy,          // "复制"
+  kMenuUp,            // "上移"
+  kMenuDown,          // "下移"
 };
 
 // Control ids of the editors (each window has its own).
@@ -99,17 +119,29 @@ enum KeyId : int {
   kHintEnter, kHintShift, kHintTab, kHintCtrl, kHintDel, kHintAlt, kKeyHelp, kKeyAdd,
 };
 enum DelayId : int { kDelayLabel = 400, kDelayValue, kDelayHint, kDelayAdd };
+// The input box that asks for a name.
+enum InputId : int { kInputPrompt = 500, kInputText, kInputOk, kInputCancel };
 
 std::span<const ControlDef> MainLayout();
 std::span<const ControlDef> MouseEditorLayout();
 std::span<const ControlDef> KeyEditorLayout();
 std::span<const ControlDef> DelayEditorLayout();
+std::span<const ControlDef> InputBoxLayout();
+// The columns of a list view of the main window, by its id.
+// The columns of a list view.
+struct ListColumnDef {
+  const wchar_t* title;
+  int width;
+  int format;  // LVCFMT_LEFT or LVCFMT_CENTER
+};
+std::span<const ListColumnDef> ColumnsOf(int listId);
 
 // Outer sizes at 96 DPI.
 inline constexpr SIZE kMainSize{805, 446};
 inline constexpr SIZE kMouseEditorSize{339, 224};
 inline constexpr SIZE kKeyEditorSize{280, 295};
 inline constexpr SIZE kDelayEditorSize{226, 141};
+inline constexpr SIZE kInputBoxSize{360, 148};
 
 // A row's rectangle in the window's client area at 96 DPI, and the tab page it sits on (-1: none).
 struct Placement {

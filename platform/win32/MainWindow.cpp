@@ -3,6 +3,10 @@
 #include "MainWindow.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "Controls.h"
 #include "Failures.h"
@@ -10,11 +14,15 @@
 #include "MessagePump.h"
 #include "Utf16.h"
 #include "app/Texts.h"
+#include "operations/Texts.h"
 
 namespace xs::win {
 namespace {
 
 constexpr DWORD kMainStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+// The pointer position of a mouse message, in the receiving window's client coordinates.
+POINT PointOf(LPARAM lp) { return {static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))}; }
+
 // Posted once per user pick of 组合框2 (see OnCommand).
 constexpr UINT kRunModePicked = WM_APP + 1;
 
@@ -58,6 +66,7 @@ bool MainWindow::Create() {
   }
   Ctl_SetText(Item(kContact), Widen(texts::kContactLine));
   Subclass(Item(kList), ListProc, reinterpret_cast<DWORD_PTR>(this));
+  DragAcceptFiles(hwnd, TRUE);  // a macro file dropped on the window is imported
   SizeAndCentre(hwnd, kMainSize);
   views_.Attach(Surface::Main, hwnd);
   return true;
@@ -102,6 +111,9 @@ LRESULT MainWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     case kRunModePicked:
       runModePickPending_ = false;
       app_.Settings().OnRunModeSelected();
+      return 0;
+    case WM_DROPFILES:
+      OnDropFiles(reinterpret_cast<HDROP>(wp));
       return 0;
     case WM_HOTKEY:
       app_.Runs().OnHotKey(static_cast<int>(wp));
@@ -177,6 +189,14 @@ void MainWindow::OnCommand(int id, int code) {
     case kShowPosition: app_.Locator().ShowWindowPosition(); break;
     case kSaveInterval: app_.Settings().SaveLoopInterval(); break;
     case kSaveRunMode: app_.Settings().SaveRunMode(); break;
+    case kNewMacro: app_.Macros().OnNew(); break;
+    case kRenameMacro: app_.Macros().OnRename(); break;
+    case kCopyMacro: app_.Macros().OnCopy(); break;
+    case kDeleteMacro: app_.Macros().OnDelete(); break;
+    case kMakeCurrent: app_.Macros().OnMakeCurrent(); break;
+    case kImportMacro: app_.Macros().OnImport(); break;
+    case kExportMacro: app_.Macros().OnExport(); break;
+    case kSaveOptions: app_.Macros().OnSaveOptions(); break;
     default: break;
   }
 }
@@ -185,29 +205,59 @@ LRESULT MainWindow::OnNotify(const NMHDR& hdr, LPARAM lp) {
   if (hdr.idFrom == kTab && hdr.code == TCN_SELCHANGE) {
     ShowPage(hwnd_, MainLayout(), TabCtl_Current(Item(kTab)));
     app_.Settings().OnTabPageChanged();
+    app_.Macros().OnTabPageChanged();
     return 0;
   }
-  if (hdr.idFrom == kList && hdr.code == LVN_GETDISPINFOW) {
+  const bool rows = hdr.idFrom == kList, macros = hdr.idFrom == kMacroList;
+  if ((rows || macros) && hdr.code == LVN_GETDISPINFOW) {
     auto& item = reinterpret_cast<NMLVDISPINFOW*>(lp)->item;
     if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
-      cellText_ = Widen(app_.List().CellText(item.iItem, item.iSubItem));
+      cellText_ = Widen(rows ? app_.List().CellText(item.iItem, item.iSubItem)
+                             : app_.Macros().CellText(item.iItem, item.iSubItem));
       lstrcpynW(item.pszText, cellText_.c_str(), item.cchTextMax);
     }
+    return 0;
+  }
+  // A double click on a row: "修改".
+  if (rows && hdr.code == NM_DBLCLK && reinterpret_cast<const NMITEMACTIVATE*>(lp)->iItem >= 0) {
+    editors_.OpenToEditSelectedRow();
+    return 0;
+  }
+  if (rows && hdr.code == LVN_BEGINDRAG) {
+    BeginRowDrag(reinterpret_cast<const NMLISTVIEW*>(lp)->iItem);
     return 0;
   }
   return 0;
 }
 
 // The right button never reaches the list: a right click neither selects nor deselects a row,
-// and the menu acts on the row selected before.
+// and the menu acts on the row selected before. During a row drag the list has the capture and
+// its mouse messages are the drag's.
 LRESULT CALLBACK MainWindow::ListProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR self) {
   const auto body = [&]() -> LRESULT {
+    auto* window = reinterpret_cast<MainWindow*>(self);
+    const bool dragging = window->dragFrom_ >= 0;
     switch (msg) {
       case WM_RBUTTONDOWN:
       case WM_RBUTTONDBLCLK:
-        reinterpret_cast<MainWindow*>(self)->OnListRightButton();
+        if (!dragging) window->OnListRightButton();
         return 0;
       case WM_RBUTTONUP: return 0;
+      case WM_KEYDOWN:
+        if (!dragging && window->OnListKey(wp)) return 0;
+        break;
+      case WM_MOUSEMOVE:
+        if (!dragging) break;
+        window->OnRowDragMove(PointOf(lp));
+        return 0;
+      case WM_LBUTTONUP:
+        if (!dragging) break;
+        window->OnRowDragMove(PointOf(lp));
+        window->EndRowDrag(true);
+        return 0;
+      case WM_CAPTURECHANGED:  // Esc, another window, or the system took the mouse: no drop
+        if (dragging) window->EndRowDrag(false);
+        break;
       case WM_NCDESTROY: RemoveWindowSubclass(hwnd, ListProc, id); break;
       default: break;
     }
@@ -216,18 +266,118 @@ LRESULT CALLBACK MainWindow::ListProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp,
   return Guarded(L"the operation list", body, [&] { return DefSubclassProc(hwnd, msg, wp, lp); });
 }
 
+bool MainWindow::OnListKey(WPARAM key) {
+  const bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+  switch (key) {
+    case VK_RETURN: editors_.OpenToEditSelectedRow(); return true;
+    case VK_DELETE: app_.List().DeleteSelected(); return true;
+    case VK_UP:
+      if (!ctrl) return false;
+      app_.List().MoveSelectedUp();
+      return true;
+    case VK_DOWN:
+      if (!ctrl) return false;
+      app_.List().MoveSelectedDown();
+      return true;
+    default: return false;
+  }
+}
+
+void MainWindow::BeginRowDrag(int row) {
+  const HWND list = Item(kList);
+  if (row < 0 || row >= app_.List().RowCount() || !list) return;
+  dragFrom_ = row;
+  dragGap_ = -1;
+  SetCapture(list);
+  // The drop place: a dark line laid over the list, above it in the Z order.
+  const HWND mark = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | SS_BLACKRECT, 0, 0, 0, 0, hwnd_,
+                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(kDropMark)), ThisModule(), nullptr);
+  if (mark) SetWindowPos(mark, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+int MainWindow::DropGapAt(POINT p) const {
+  const HWND list = Item(kList);
+  const int n = ListCtl_ItemCount(list);
+  const int top = static_cast<int>(SendMessageW(list, LVM_GETTOPINDEX, 0, 0));
+  RECT first{LVIR_BOUNDS, 0, 0, 0};
+  if (n == 0 || !SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(top), reinterpret_cast<LPARAM>(&first)))
+    return 0;
+  const int height = std::max<int>(1, first.bottom - first.top);
+  // The gap nearest to the pointer (rounded down for points above the first row shown).
+  const int offset = static_cast<int>(p.y - first.top) + height / 2;
+  const int rows = offset >= 0 ? offset / height : -((height - 1 - offset) / height);
+  return std::clamp(top + rows, 0, n);
+}
+
+void MainWindow::OnRowDragMove(POINT p) {
+  const HWND list = Item(kList);
+  RECT client{}, first{LVIR_BOUNDS, 0, 0, 0};
+  GetClientRect(list, &client);
+  const int top = static_cast<int>(SendMessageW(list, LVM_GETTOPINDEX, 0, 0));
+  SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(top), reinterpret_cast<LPARAM>(&first));
+  const int height = std::max<int>(1, first.bottom - first.top);
+  // Near the top or bottom edge the list scrolls, so a row can travel the whole list.
+  if (p.y < first.top) SendMessageW(list, LVM_SCROLL, 0, -height);
+  else if (p.y > client.bottom - height / 2) SendMessageW(list, LVM_SCROLL, 0, height);
+  dragGap_ = DropGapAt(p);
+  const int newTop = static_cast<int>(SendMessageW(list, LVM_GETTOPINDEX, 0, 0));
+  SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(newTop), reinterpret_cast<LPARAM>(&first));
+  const int y = std::clamp(static_cast<int>(first.top + (dragGap_ - newTop) * height), static_cast<int>(first.top),
+                           static_cast<int>(client.bottom - 1));
+  POINT at{0, y};
+  MapWindowPoints(list, hwnd_, &at, 1);
+  const int thickness = Scale(2, GetDpiForWindow(hwnd_));
+  SetWindowPos(Item(kDropMark), HWND_TOP, at.x, at.y - thickness / 2, client.right, thickness,
+               SWP_NOACTIVATE | SWP_SHOWWINDOW);
+}
+
+void MainWindow::EndRowDrag(bool drop) {
+  const int from = dragFrom_, gap = dragGap_;
+  dragFrom_ = dragGap_ = -1;  // first: releasing the capture comes back here
+  if (GetCapture() == Item(kList)) ReleaseCapture();
+  if (const HWND mark = Item(kDropMark)) DestroyWindow(mark);
+  if (drop && gap >= 0) app_.List().MoveRow(from, gap);
+}
+
+void MainWindow::OnDropFiles(HDROP drop) {
+  std::vector<std::string> paths;
+  const UINT n = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+  for (UINT i = 0; i < n; ++i) {
+    const UINT length = DragQueryFileW(drop, i, nullptr, 0);
+    std::wstring path(length + 1, L'\0');
+    path.resize(DragQueryFileW(drop, i, path.data(), length + 1));
+    paths.push_back(Narrow(path));
+  }
+  DragFinish(drop);  // before the imports, which may show message boxes
+  for (const auto& path : paths) app_.Macros().ImportFile(path);
+}
+
 void MainWindow::OnListRightButton() {
   if (!app_.List().OnRightButton()) return;
   POINT at{};
   GetCursorPos(&at);
   const int offset = Scale(3, GetDpiForWindow(hwnd_));
-  PopupMenu menu;  // "删除项目"
+  PopupMenu menu;  // the row menu
   if (!menu.get()) return;
-  AppendMenuW(menu.get(), MF_STRING, kMenuDelete, L"删除");
+  const auto item = [&](int id, const char* text, bool enabled) {
+    AppendMenuW(menu.get(), MF_STRING | (enabled ? 0u : MF_GRAYED), static_cast<UINT_PTR>(id), Widen(text).c_str());
+  };
+  item(kMenuEdit, texts::kMenuEdit, true);
+  item(kMenuCopy, texts::kMenuCopy, true);
+  item(kMenuUp, texts::kMenuUp, app_.List().CanMoveUp());
+  item(kMenuDown, texts::kMenuDown, app_.List().CanMoveDown());
+  item(kMenuDelete, texts::kMenuDelete, true);
   // TPM_RETURNCMD: the choice is handled here, after the menu has closed.
   const int chosen = TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON,
                                     at.x + offset, at.y + offset, 0, hwnd_, nullptr);
-  if (chosen == kMenuDelete) app_.List().DeleteSelected();
+  switch (chosen) {
+    case kMenuEdit: editors_.OpenToEditSelectedRow(); break;
+    case kMenuCopy: app_.List().CopySelected(); break;
+    case kMenuUp: app_.List().MoveSelectedUp(); break;
+    case kMenuDown: app_.List().MoveSelectedDown(); break;
+    case kMenuDelete: app_.List().DeleteSelected(); break;
+    default: break;
+  }
 }
 
 void MainWindow::OnDpiChanged(UINT dpi, const RECT& suggested) {

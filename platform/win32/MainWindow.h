@@ -2,6 +2,7 @@
 // The main window: the command strip, the two tab pages, the StatusLog. It turns its messages
 // into core calls.
 #include <windows.h>
+#include <shellapi.h>
 
 #include <string>
 
@@ -39,6 +40,14 @@ class MainWindow {
   void OnCommand(int id, int code);
   LRESULT OnNotify(const NMHDR& hdr, LPARAM lp);
   void OnListRightButton();
+  // Keys of the list: Enter "修改", Delete "删除", Ctrl+Up/Down "上移"/"下移". True when taken.
+  bool OnListKey(WPARAM key);
+  // Dragging a row with the left button: the drop place is shown as a line between rows.
+  void BeginRowDrag(int row);
+  void OnRowDragMove(POINT inList);
+  void EndRowDrag(bool drop);
+  int DropGapAt(POINT inList) const;
+  void OnDropFiles(HDROP drop);
   void OnDpiChanged(UINT dpi, const RECT& suggested);
 
   App& app_;
@@ -49,6 +58,8 @@ class MainWindow {
   std::wstring cellText_;  // the list view reads a cell's text after our notification returns
   bool started_ = false;
   bool runModePickPending_ = false;
+  int dragFrom_ = -1;  // the row being dragged, -1 when none
+  int dragGap_ = -1;   // where it would go: 0 before the first row, n after the last
 };
 
 }  // namespace xs::win

@@ -3,10 +3,13 @@
 // the editors' one-instance rule, Esc ending the program, and windows the system refuses.
 #include <windows.h>
 #include <commctrl.h>
+#include <shellapi.h>
+#include <shlobj.h>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <span>
@@ -21,8 +24,10 @@
 #include "Program.h"
 #include "SqlFile.h"
 #include "Utf16.h"
+#include "Dialogs.h"
 #include "app/Texts.h"
 #include "operations/Texts.h"
+#include "macrofile/MacroFile.h"
 #include "settings/Texts.h"
 
 namespace xs::win {
@@ -72,6 +77,7 @@ class TestFolder {
   TestFolder(const TestFolder&) = delete;
   TestFolder& operator=(const TestFolder&) = delete;
   [[nodiscard]] std::string StorePath() const { return Narrow((path_ / L"NBDA.rdb").wstring()); }
+  [[nodiscard]] const std::filesystem::path& Path() const { return path_; }
 
  private:
   std::filesystem::path path_;
@@ -544,6 +550,192 @@ TEST_F(MainWindowTest, EditorsOpenOnceAtTheirSizesAndKeepTheirValues) {
   program_->Editors().Open(EditorKind::Mouse);
   EXPECT_EQ(V().Selection(Control::MouseType), 0);
   EXPECT_EQ(V().Text(Control::MouseX), "");
+}
+
+// ---- Page "宏管理", the row menu's keys, the editors in "修改" mode, dropped files ----
+
+TEST_F(MainWindowTest, MacroPageHoldsTheListButtonsAndOptions) {
+  const Expected cases[] = {
+      {"macro list", kMacroList, nullptr, 8, 96, 440, 203},
+      {"new", kNewMacro, L"新建", 455, 96, 84, 25},
+      {"rename", kRenameMacro, L"重命名", 455, 125, 84, 25},
+      {"copy", kCopyMacro, L"复制宏", 455, 154, 84, 25},
+      {"delete", kDeleteMacro, L"删除宏", 455, 183, 84, 25},
+      {"make current", kMakeCurrent, L"设为当前", 455, 212, 84, 25},
+      {"import", kImportMacro, L"导入", 455, 241, 84, 25},
+      {"export", kExportMacro, L"导出", 455, 270, 84, 25},
+      {"options group", kOptionsGroup, L"当前宏选项", 548, 92, 240, 207},
+      {"pause label", kPauseLabel, L"移动/点击后停顿（毫秒）", 558, 114, 220, 20},
+      {"pause", kPauseAfterMoveClick, L"500", 558, 138, 110, 20},
+      {"save options", kSaveOptions, L"保存选项", 678, 134, 96, 28},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HWND w = Item(c.id);
+    ASSERT_NE(w, nullptr);
+    const RECT r = RectInParent(w);
+    EXPECT_EQ(r.left, S(c.x));
+    EXPECT_EQ(r.top, S(c.y));
+    EXPECT_EQ(r.right - r.left, S(c.w));
+    EXPECT_EQ(r.bottom - r.top, S(c.h));
+    if (c.caption) {
+      EXPECT_EQ(Ctl_GetText(w), c.caption);
+    }
+    EXPECT_FALSE(IsWindowVisible(w));  // page 0 is shown
+  }
+  // The operation list stays the window's first list view.
+  EXPECT_EQ(FindWindowExW(main_, nullptr, WC_LISTVIEWW, nullptr), Item(kList));
+  const HWND list = Item(kMacroList);
+  EXPECT_TRUE(GetWindowLongW(list, GWL_STYLE) & LVS_SHOWSELALWAYS);
+  ASSERT_EQ(ListCtl_ColumnCount(list), 3);
+  const wchar_t* titles[] = {L"名称", L"操作数", L"修改时间"};
+  for (int i = 0; i < 3; ++i) {
+    wchar_t title[64] = {};
+    ListCtl_Column(list, i, title, 64);
+    EXPECT_STREQ(title, titles[i]);
+  }
+  ASSERT_EQ(ListCtl_ItemCount(list), 1);
+  EXPECT_EQ(ListCtl_ItemText(list, 0, 0), L"● 默认宏");
+  EXPECT_EQ(V().MacroSelectedRow(), 0);
+
+  // A macro made by the core shows once the page is shown, and the buttons reach the core.
+  ASSERT_TRUE(Core().GetStore().CreateMacro("Second", {}, {}));
+  RECT r{};
+  SendMessageW(Item(kTab), TCM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&r));
+  const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  SendMessageW(Item(kTab), WM_LBUTTONDOWN, MK_LBUTTON, at);
+  SendMessageW(Item(kTab), WM_LBUTTONUP, 0, at);
+  EXPECT_EQ(V().CurrentPage(), 2);
+  EXPECT_TRUE(IsWindowVisible(list));
+  EXPECT_FALSE(IsWindowVisible(Item(kList)));
+  ASSERT_EQ(ListCtl_ItemCount(list), 2);
+  EXPECT_EQ(ListCtl_ItemText(list, 1, 0), L"Second");
+  EXPECT_EQ(ListCtl_ItemText(list, 1, 1), L"0");
+  V().MacroSelectRow(1);
+  SendMessageW(main_, WM_COMMAND, MAKEWPARAM(kMakeCurrent, BN_CLICKED), reinterpret_cast<LPARAM>(Item(kMakeCurrent)));
+  EXPECT_EQ(ListCtl_ItemText(list, 1, 0), L"● Second");
+  EXPECT_EQ(V().MacroSelectedRow(), 1);
+  V().SetText(Control::PauseAfterMoveClick, "0");
+  SendMessageW(main_, WM_COMMAND, MAKEWPARAM(kSaveOptions, BN_CLICKED), reinterpret_cast<LPARAM>(Item(kSaveOptions)));
+  EXPECT_EQ(Core().State().pauseAfterMoveClickMs, 0);
+}
+
+TEST_F(MainWindowTest, ListKeysEditCopyMoveAndDeleteTheSelectedRow) {
+  const HWND list = Item(kList);
+  program_->Editors().Open(EditorKind::Delay);
+  for (const char* ms : {"100", "200", "300"}) {
+    V().SetText(Control::DelayValue, ms);
+    Core().Delay().OnAdd();
+  }
+  const auto delays = [&] {
+    std::wstring s;
+    for (int r = 0; r < ListCtl_ItemCount(list); ++r) s += ListCtl_ItemText(list, r, 8) + L" ";
+    return s;
+  };
+  const auto key = [&](WPARAM vk, bool ctrl) {
+    BYTE state[256] = {};
+    GetKeyboardState(state);
+    state[VK_CONTROL] = ctrl ? 0x80 : 0;
+    SetKeyboardState(state);
+    SendMessageW(list, WM_KEYDOWN, vk, 1);
+    state[VK_CONTROL] = 0;
+    SetKeyboardState(state);
+  };
+  V().ListSelectRow(2);
+  key(VK_UP, true);  // Ctrl+Up
+  EXPECT_EQ(delays(), L"100 300 200 ");
+  EXPECT_EQ(V().ListSelectedRow(), 1);
+  key(VK_DOWN, true);
+  EXPECT_EQ(delays(), L"100 200 300 ");
+  EXPECT_EQ(V().ListSelectedRow(), 2);
+  key(VK_UP, false);  // a plain arrow only moves the selection
+  EXPECT_EQ(delays(), L"100 200 300 ");
+
+  // Enter: the delay editor shows the row, its button reads "修改".
+  V().ListSelectRow(1);
+  key(VK_RETURN, false);
+  const HWND editor = program_->Editors().Window(EditorKind::Delay);
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(Ctl_GetText(GetDlgItem(editor, kDelayAdd)), L"修改");
+  EXPECT_EQ(V().Text(Control::DelayValue), "200");
+  V().SetText(Control::DelayValue, "250");
+  SendMessageW(editor, WM_COMMAND, MAKEWPARAM(kDelayAdd, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(editor, kDelayAdd)));
+  EXPECT_EQ(delays(), L"100 250 300 ");
+  EXPECT_EQ(ListCtl_ItemText(list, 1, 1), L"2");
+  EXPECT_EQ(Ctl_GetText(GetDlgItem(editor, kDelayAdd)), L"添加");
+
+  // "修改" again, then "添加延迟操作" from the main window: the row stays, the editor adds.
+  V().ListSelectRow(0);
+  key(VK_RETURN, false);
+  EXPECT_EQ(Ctl_GetText(GetDlgItem(editor, kDelayAdd)), L"修改");
+  SendMessageW(main_, WM_COMMAND, MAKEWPARAM(kAddDelay, BN_CLICKED), reinterpret_cast<LPARAM>(Item(kAddDelay)));
+  EXPECT_EQ(Ctl_GetText(GetDlgItem(editor, kDelayAdd)), L"添加");
+  EXPECT_EQ(delays(), L"100 250 300 ");
+
+  V().ListSelectRow(0);
+  key(VK_DELETE, false);
+  EXPECT_EQ(delays(), L"250 300 ");
+}
+
+TEST_F(MainWindowTest, ADroppedFileIsImported) {
+  // A file that is not a macro: the import is refused with the reader's message, and nothing is
+  // stored; either way the drop reached the core with the file's path.
+  const std::wstring path = (folder_.Path() / L"dropped 宏.json").wstring();
+  { HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    WriteFile(f, "{", 1, &written, nullptr);
+    CloseHandle(f); }
+  // A drop as the shell makes it: DROPFILES followed by the wide path and two zeros.
+  const size_t bytes = sizeof(DROPFILES) + (path.size() + 2) * sizeof(wchar_t);
+  HGLOBAL memory = GlobalAlloc(GHND, bytes);
+  ASSERT_NE(memory, nullptr);
+  auto* files = static_cast<DROPFILES*>(GlobalLock(memory));
+  files->pFiles = sizeof(DROPFILES);
+  files->fWide = TRUE;
+  std::memcpy(reinterpret_cast<char*>(files) + sizeof(DROPFILES), path.c_str(), path.size() * sizeof(wchar_t));
+  GlobalUnlock(memory);
+
+  const std::string expected = "导入失败，未保存任何内容：\r\n" + ReadMacroFile(Narrow(path)).error;
+  // The message box runs its own loop: read and close it from a timer there.
+  static std::wstring seen;
+  seen.clear();
+  SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR id, DWORD) {
+    const HWND box = FindWindowW(L"#32770", L"信息：");
+    if (!box) return;
+    KillTimer(nullptr, id);
+    seen = Ctl_GetText(GetDlgItem(box, 0xFFFF));
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+  });
+  SendMessageW(main_, WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);  // the window frees it
+  EXPECT_EQ(Narrow(seen), expected);
+  EXPECT_EQ(Core().Macros().RowCount(), 1);
+}
+
+TEST_F(MainWindowTest, InputBoxAnswersWithTheTextOrNothing) {
+  const auto answerWith = [](int button, const wchar_t* text) {
+    static int pressed;
+    static const wchar_t* typed;
+    pressed = button;
+    typed = text;
+    SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR id, DWORD) {
+      const HWND box = FindWindowW(kInputBoxClass, nullptr);
+      if (!box) return;
+      KillTimer(nullptr, id);
+      if (typed) SetWindowTextW(GetDlgItem(box, kInputText), typed);
+      if (pressed == IDCLOSE) PostMessageW(box, WM_CLOSE, 0, 0);
+      else PostMessageW(box, WM_COMMAND, MAKEWPARAM(pressed, BN_CLICKED), 0);
+    });
+  };
+  answerWith(kInputOk, L"宏 Ä");
+  EXPECT_EQ(V().AskText("名称：", "初始"), "宏 Ä");
+  EXPECT_TRUE(IsWindowEnabled(main_));  // the window takes input again
+  answerWith(kInputOk, nullptr);
+  EXPECT_EQ(V().AskText("名称：", "初始"), "初始");
+  answerWith(kInputCancel, L"x");
+  EXPECT_EQ(V().AskText("名称：", ""), std::nullopt);
+  answerWith(IDCLOSE, L"x");
+  EXPECT_EQ(V().AskText("名称：", ""), std::nullopt);
+  EXPECT_EQ(FindWindowW(kInputBoxClass, nullptr), nullptr);
 }
 
 TEST_F(MainWindowTest, EscapeInTheLogClosesTheWindowAndEndsTheLoopWithZero) {

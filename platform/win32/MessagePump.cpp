@@ -68,6 +68,11 @@ bool MoveFocusByTab(const MSG& msg) {
 void DispatchOne(MSG& msg) {
   if (MoveFocusByTab(msg)) return;
   if (const HWND root = EscapeRoot(msg)) {
+    // During a drag (a row of the list) Esc only ends the drag.
+    if (GetCapture() != nullptr) {
+      ReleaseCapture();
+      return;
+    }
     // As in every dialog, Esc on an open drop-down list closes the list (its choice cancelled)
     // and nothing else. An editable combo box's edit would not close it by itself.
     if (const HWND combo = OpenDropDownOf(root, msg.hwnd)) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "Controls.h"
+#include "Dialogs.h"
 #include "Layout.h"
 #include "Utf16.h"
 
@@ -42,11 +43,30 @@ Where WhereIs(Control c) {
     case Control::KeyConvertIn: return {Surface::KeyEditor, kConvertIn, false};
     case Control::KeyConvertOut: return {Surface::KeyEditor, kConvertOut, false};
     case Control::DelayValue: return {Surface::DelayEditor, kDelayValue, false};
+    case Control::MouseAdd: return {Surface::MouseEditor, kMouseAdd, false};
+    case Control::KeyAdd: return {Surface::KeyEditor, kKeyAdd, false};
+    case Control::DelayAdd: return {Surface::DelayEditor, kDelayAdd, false};
+    case Control::PauseAfterMoveClick: return {Surface::Main, kPauseAfterMoveClick, false};
   }
   return {Surface::Main, 0, false};
 }
 
 bool IsEditableCombo(HWND w) { return (GetWindowLongW(w, GWL_STYLE) & 0x3) == CBS_DROPDOWN; }
+
+// Selects one row (focused too, so the arrow keys go on from it) and scrolls it into view; -1
+// leaves none selected.
+void SelectRow(HWND list, int row) {
+  if (!list) return;
+  ListCtl_SetState(list, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  if (row < 0 || row >= ListCtl_ItemCount(list)) return;
+  ListCtl_SetState(list, row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  SendMessageW(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+}
+
+std::optional<std::string> Narrowed(const std::optional<std::wstring>& w) {
+  if (!w) return std::nullopt;
+  return Narrow(*w);
+}
 
 }  // namespace
 
@@ -130,6 +150,36 @@ void Win32Views::ListRowsChanged(int rowCount) {
   if (rowCount <= ListCtl_ItemCount(list)) ListCtl_SetState(list, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
   ListCtl_SetItemCount(list, rowCount);
   InvalidateRect(list, nullptr, TRUE);
+}
+
+void Win32Views::ListSelectRow(int row) { SelectRow(MainItem(kList), row); }
+
+void Win32Views::MacroRowsChanged(int rowCount) {
+  const HWND list = MainItem(kMacroList);
+  if (!list) return;
+  // The core selects the row it means after every change; a selection past the end goes.
+  if (ListCtl_Selected(list) >= rowCount) ListCtl_SetState(list, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  ListCtl_SetItemCount(list, rowCount);
+  InvalidateRect(list, nullptr, TRUE);
+}
+
+int Win32Views::MacroSelectedRow() {
+  const HWND list = MainItem(kMacroList);
+  return list ? ListCtl_Selected(list) : -1;
+}
+
+void Win32Views::MacroSelectRow(int row) { SelectRow(MainItem(kMacroList), row); }
+
+std::optional<std::string> Win32Views::AskText(std::string_view prompt, std::string_view initial) {
+  return Narrowed(AskTextBox(Widen(prompt), Widen(initial)));
+}
+
+bool Win32Views::AskYesNo(std::string_view question) { return AskYesNoBox(Widen(question)); }
+
+std::optional<std::string> Win32Views::AskOpenFile() { return Narrowed(AskOpenPath(Window(Surface::Main))); }
+
+std::optional<std::string> Win32Views::AskSaveFile(std::string_view defaultName) {
+  return Narrowed(AskSavePath(Window(Surface::Main), Widen(defaultName)));
 }
 
 int Win32Views::ListSelectedRow() {

@@ -39,6 +39,14 @@ class Win32Views final : public xs::Views {
   void LogRemoveLeadingLines(int count) override;
   void HoldLogPaint(bool hold) override;
   void ShowMessage(std::string_view text, MessageIcon icon) override;
+  void ListSelectRow(int row) override;
+  void MacroRowsChanged(int rowCount) override;
+  int MacroSelectedRow() override;
+  void MacroSelectRow(int row) override;
+  std::optional<std::string> AskText(std::string_view prompt, std::string_view initial) override;
+  bool AskYesNo(std::string_view question) override;
+  std::optional<std::string> AskOpenFile() override;
+  std::optional<std::string> AskSaveFile(std::string_view defaultName) override;
 
  private:
   [[nodiscard]] HWND MainItem(int id) const;

@@ -2,6 +2,7 @@
 
 #include "app/DateTimeText.h"
 #include "app/Texts.h"
+#include "operations/Texts.h"
 
 namespace xs {
 
@@ -18,8 +19,10 @@ App::App(const Ports& ports, std::string storePath)
       positions_(store_, ports.views, locator_, ports.windows),
       settings_(store_, ports.views, log_, state_),
       placer_(locator_, positions_, ports.loop),
-      placeEditor_(list_, store_, ports.views, log_, locator_) {
+      placeEditor_(list_, store_, ports.views, log_, locator_),
+      macros_(store_, ports.views, log_, state_, list_, settings_) {
   playback_.pass.SetWindowPlacer(&placer_);
+  store_.SetTimeSource([this] { return StampText(ports_.clock.Now()); });
 }
 
 bool App::OnMainWindowCreated() {
@@ -27,12 +30,15 @@ bool App::OnMainWindowCreated() {
   log_.WriteFirstLine(std::string(texts::kRunDatePrefix) + DateTimeText(ports_.clock.Now()) + "\r\n");
   log_.AppendLog(texts::kInitialising);
   Store::CreateIfMissing(storePath_);  // a failed write shows up as a failed Connect
-  if (!store_.Connect(storePath_)) {
-    ports_.views.ShowMessage(texts::kStoreMissing, MessageIcon::Error);
+  ConnectError why = ConnectError::None;
+  if (!store_.Connect(storePath_, &why)) {
+    const char* message = why == ConnectError::NewerVersion    ? texts::kStoreNewer
+                           : why == ConnectError::UpgradeFailed ? texts::kStoreUpgradeFailed
+                                                                : texts::kStoreMissing;
+    ports_.views.ShowMessage(message, MessageIcon::Error);
     return false;
   }
-  settings_.LoadAtStartup();
-  list_.Reload();
+  macros_.LoadAtStartup();
   log_.AppendLog(texts::kInitialised);
   // Said after the success line: the first line replaces the whole log, so earlier would be lost.
   if (state_.startHotKeyId == 0) log_.AppendLog(texts::kHotKeyF3Taken);
@@ -46,5 +52,32 @@ void App::OnMainWindowDestroying() {
 }
 
 void App::ShowAbout() { ports_.views.ShowMessage(texts::kAbout, MessageIcon::None); }
+
+std::optional<RowKind> App::EditorForSelectedRow() {
+  const int row = list_.SelectedRow();
+  if (row < 0 || row >= list_.RowCount()) return std::nullopt;
+  const RowKind kind = list_.KindOfRow(row);
+  if (kind == RowKind::Other) {
+    ports_.views.ShowMessage(texts::kKindNotEditable, MessageIcon::Error);
+    return std::nullopt;
+  }
+  return kind;
+}
+
+void App::BeginEditSelectedRow() {
+  const int row = list_.SelectedRow();
+  if (row < 0 || row >= list_.RowCount() || list_.KindOfRow(row) == RowKind::Other) return;
+  Editor(list_.KindOfRow(row)).BeginEdit(row);
+}
+
+RowEditor& App::Editor(RowKind kind) {
+  switch (kind) {
+    case RowKind::Keys: return keyEditor_;
+    case RowKind::Delay: return delayEditor_;
+    case RowKind::Mouse:
+    case RowKind::Other: break;
+  }
+  return mouseEditor_;
+}
 
 }  // namespace xs

@@ -1,12 +1,14 @@
 #pragma once
 // The composition of the core: every subsystem wired to the ports, and the start-up and shutdown
 // sequence. The Win32 adapter makes one App and routes window events to it.
+#include <optional>
 #include <string>
 
 #include "ports/Clock.h"
 #include "ports/HotKeys.h"
 #include "log/StatusLog.h"
 #include "ports/Views.h"
+#include "macros/MacroBook.h"
 #include "operations/Editors.h"
 #include "operations/OperationList.h"
 #include "operations/PlaceEditor.h"
@@ -42,6 +44,13 @@ class App {
 
   void ShowAbout();
 
+  // "修改" on the selected row (menu, double click, Enter): the editor the row needs, nullopt when
+  // no row is selected or no editor makes its kind (said). The adapter opens that editor, then
+  // calls BeginEditSelectedRow.
+  std::optional<RowKind> EditorForSelectedRow();
+  void BeginEditSelectedRow();
+  RowEditor& Editor(RowKind kind);
+
   const std::string& StorePath() const { return storePath_; }
   Store& GetStore() { return store_; }
   StatusLog& Log() { return log_; }
@@ -56,6 +65,7 @@ class App {
   PositionBook& Positions() { return positions_; }
   RunSettings& Settings() { return settings_; }
   PlaceEditor& Place() { return placeEditor_; }
+  MacroBook& Macros() { return macros_; }
 
  private:
   Ports ports_;
@@ -73,6 +83,7 @@ class App {
   RunSettings settings_;
   WindowPlacer placer_;
   PlaceEditor placeEditor_;
+  MacroBook macros_;
 };
 
 }  // namespace xs

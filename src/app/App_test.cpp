@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AppFixture.h"
+#include "StoreFiles.h"
 #include "operations/Texts.h"
 
 namespace xs {
@@ -94,6 +95,75 @@ TEST(Startup, StoreThatCannotBeMadeFailsWithTheMessage) {
   EXPECT_FALSE(app.OnMainWindowCreated());
   ASSERT_EQ(f.views.messages.size(), 1u);
   EXPECT_EQ(f.views.messages[0].text, "数据库丢失，请用户重新下载");
+}
+
+// A store from the version before macros: its rows are the first macro, its settings show.
+TEST(Startup, VersionOneStoreOpensWithItsRowsAsTheFirstMacro) {
+  AppFixture f;
+  ASSERT_TRUE(::xs::testing::ExecSql(f.StorePath(), ::xs::testing::ReadBytes(::xs::testing::FixturePath("store-v1.sql"))));
+  ASSERT_TRUE(f.Start());
+  EXPECT_TRUE(f.views.messages.empty());
+  EXPECT_EQ(f.app->List().RowCount(), 11);
+  EXPECT_EQ(f.app->List().CellText(4, kColRecordId), "6");
+  EXPECT_EQ(f.app->List().CellText(4, kColDelay), "250");
+  EXPECT_EQ(f.views.Text(Control::LoopInterval), "1500");
+  EXPECT_EQ(f.views.Selection(Control::RunMode), 1);
+  EXPECT_EQ(f.views.Text(Control::RunCount), "7");
+  EXPECT_EQ(f.app->Macros().CellText(0, kMacroColName), "● 默认宏");
+}
+
+TEST(Startup, StoreThatCannotBeOpenedAsItIsSaysWhyAndStaysUntouched) {
+  const struct {
+    const char* name;
+    const char* plant;
+    const char* message;
+  } cases[] = {
+      {"from a newer version", "PRAGMA user_version = 99;",
+       "数据文件来自更新版本的星梭，本版本不能打开它；文件未被改动"},
+      {"an upgrade step fails", "CREATE TABLE 宏 (x);", "数据文件升级失败，文件未被改动，请稍后再试"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AppFixture f;
+    const std::string v1 = ::xs::testing::ReadBytes(::xs::testing::FixturePath("store-v1.sql"));
+    ASSERT_TRUE(::xs::testing::ExecSql(f.StorePath(), v1 + c.plant));
+    const std::string before = ::xs::testing::ReadBytes(f.StorePath());
+    EXPECT_FALSE(f.Start());
+    ASSERT_EQ(f.views.messages.size(), 1u);
+    EXPECT_EQ(f.views.messages[0].text, c.message);
+    EXPECT_EQ(f.views.messages[0].icon, MessageIcon::Error);
+    EXPECT_EQ(::xs::testing::ReadBytes(f.StorePath()), before);
+  }
+}
+
+TEST(EditingRows, TheSelectedRowsKindPicksTheEditorThatShowsIt) {
+  AppFixture f;
+  ASSERT_TRUE(f.Start());
+  ASSERT_TRUE(f.app->GetStore().InsertDelay("250"));
+  ASSERT_TRUE(f.app->GetStore().InsertKeys("65", "", ""));
+  ASSERT_TRUE(f.app->GetStore().InsertClick("鼠标点击", "左键", "单击"));
+  ASSERT_TRUE(::xs::testing::ExecSql(f.StorePath(), "INSERT INTO 数据存放 (类型) VALUES ('滚轮')"));
+  f.app->List().Reload();
+
+  f.views.listSelection = -1;
+  EXPECT_FALSE(f.app->EditorForSelectedRow());
+  const RowKind kinds[] = {RowKind::Delay, RowKind::Keys, RowKind::Mouse};
+  for (int row = 0; row < 3; ++row) {
+    f.views.listSelection = row;
+    EXPECT_EQ(f.app->EditorForSelectedRow(), kinds[row]) << row;
+  }
+  EXPECT_TRUE(f.views.messages.empty());
+  f.views.listSelection = 3;
+  EXPECT_FALSE(f.app->EditorForSelectedRow());
+  ASSERT_EQ(f.views.messages.size(), 1u);
+  EXPECT_EQ(f.views.messages[0].text, "这一行不是鼠标、键盘或延迟操作，不能修改");
+
+  f.views.listSelection = 0;
+  f.app->Delay().OnOpened();  // the adapter opens the window first
+  f.app->BeginEditSelectedRow();
+  EXPECT_TRUE(f.app->Delay().Editing());
+  EXPECT_EQ(f.views.Text(Control::DelayValue), "250");
+  EXPECT_FALSE(f.app->Keys().Editing());
 }
 
 TEST(Startup, TakenHotKeysAreSaidAfterTheSuccessLine) {

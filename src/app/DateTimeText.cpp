@@ -1,5 +1,6 @@
 #include "app/DateTimeText.h"
 
+#include <cstdio>
 #include <string>
 
 namespace xs {
@@ -12,6 +13,12 @@ std::string DateTimeText(const LocalTime& t) {
   if (t.minute != 0) return s + n(t.hour) + "时" + n(t.minute) + "分";
   if (t.hour != 0) return s + n(t.hour) + "时";
   return s;
+}
+
+std::string StampText(const LocalTime& t) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
+  return text;
 }
 
 }  // namespace xs

@@ -27,8 +27,11 @@ const std::map<std::string, std::set<std::string>> kAllowedEdges = {
     {"settings", {"store", "playback", "log", "ports", "util"}},
     {"macrofile", {"store", "operations", "util"}},
     {"recording", {"ports", "util", "store", "operations", "placement", "playback", "log"}},
+    {"macros", {"store", "operations", "playback", "settings", "macrofile", "log", "ports", "util"}},
     // The composition root: only platform code and tests include it.
-    {"app", {"util", "ports", "log", "store", "operations", "placement", "playback", "settings", "macrofile", "recording"}},
+    {"app",
+     {"util", "ports", "log", "store", "operations", "placement", "playback", "settings", "macrofile", "macros",
+      "recording"}},
 };
 
 bool IsTestCode(const std::string& name) {

@@ -11,6 +11,9 @@ inline constexpr char kRunDatePrefix[] = "运行日期： ";
 inline constexpr char kInitialising[] = "系统提示：软件正在初始化...\r\n";
 inline constexpr char kInitialised[] = "系统提示：软件初始化成功...\r\n";
 inline constexpr char kStoreMissing[] = "数据库丢失，请用户重新下载";
+// The store file is kept exactly as it was in both cases.
+inline constexpr char kStoreNewer[] = "数据文件来自更新版本的星梭，本版本不能打开它；文件未被改动";
+inline constexpr char kStoreUpgradeFailed[] = "数据文件升级失败，文件未被改动，请稍后再试";
 inline constexpr char kHotKeyF3Taken[] = "系统提示：热键F3已被其他程序占用，请用按钮启动....\r\n";
 inline constexpr char kHotKeyF4Taken[] = "系统提示：热键F4已被其他程序占用，请用按钮取消....\r\n";
 inline constexpr char kStoreFileName[] = "NBDA.rdb";

@@ -1,5 +1,7 @@
 #include "operations/Editors.h"
 
+#include <string>
+
 #include "operations/Texts.h"
 #include "ports/InputBackend.h"
 #include "util/TextToInt.h"
@@ -20,28 +22,103 @@ bool IsNumberOrSay(Views& views, std::string_view text, const char* message) {
   return false;
 }
 
-void SayRefused(Views& views) { views.ShowMessage(texts::kAddRefused, MessageIcon::Error); }
+// Selects the combo entry that reads `text`; an entry the box does not have selects the first.
+void SelectEntry(Views& views, Control combo, const std::string& text) {
+  int index = 0;
+  for (int i = 0;; ++i) {
+    const std::string item = views.ItemText(combo, i);
+    if (item.empty()) break;
+    if (item == text) {
+      index = i;
+      break;
+    }
+  }
+  views.SetSelection(combo, index);
+}
+
+// A key code cell shows "0" for a code left empty; editing it shows the empty box again.
+std::string KeyBoxText(const std::string& cell) { return cell == "0" ? std::string() : cell; }
+
+StoredOperation Fields(std::string kind, std::string x, std::string y, std::string p1, std::string p2, std::string p3,
+                       std::string delay) {
+  return {0, std::move(kind), std::move(x), std::move(y), std::move(p1), std::move(p2), std::move(p3), std::move(delay)};
+}
 
 }  // namespace
+
+// ---- RowEditor ----
+
+RowEditor::RowEditor(OperationList& list, Store& store, Views& views, StatusLog& log, RowKind kind, Control button)
+    : list_(list), store_(store), views_(views), log_(log), kind_(kind), button_(button) {}
+
+void RowEditor::BeginEdit(int row) {
+  const int64_t id = list_.StoreIdOf(row);
+  if (id == 0 || list_.KindOfRow(row) != kind_) return;
+  editing_ = id;
+  Fill(row);
+  views_.SetText(button_, texts::kEditCaption);
+}
+
+void RowEditor::CancelEdit() {
+  if (Editing()) OnOpened();
+}
+
+void RowEditor::ShowAdding() {
+  editing_.reset();
+  views_.SetText(button_, texts::kAddCaption);
+}
+
+bool RowEditor::Save(const StoredOperation& shown, const StoredOperation& stored,
+                     const std::function<std::optional<int64_t>()>& insert, const char* addedLine) {
+  if (!editing_) {
+    const auto id = insert();
+    if (!id) {
+      // The window keeps its state, so the user can try again.
+      views_.ShowMessage(texts::kAddRefused, MessageIcon::Error);
+      return false;
+    }
+    list_.AppendOperation(shown.kind, shown.x, shown.y, shown.param1, shown.param2, shown.param3, shown.delay, *id);
+    log_.AppendLog(addedLine);
+    return true;
+  }
+  const int row = list_.RowOfStoreId(*editing_);
+  if (row < 0) {
+    // Deleted, cleared or in another macro now: nothing to change. The boxes stay, so the values
+    // can still be added as a new row.
+    ShowAdding();
+    views_.ShowMessage(texts::kEditedRowGone, MessageIcon::Error);
+    return false;
+  }
+  if (!store_.UpdateOperation(*editing_, stored)) {
+    views_.ShowMessage(texts::kEditRefused, MessageIcon::Error);  // still editing: the user may try again
+    return false;
+  }
+  list_.ReplaceRow(row, shown.kind, shown.x, shown.y, shown.param1, shown.param2, shown.param3, shown.delay);
+  log_.AppendLog(texts::kEdited);
+  ShowAdding();
+  return true;
+}
 
 // ---- MouseEditor ----
 
 MouseEditor::MouseEditor(OperationList& list, Store& store, Views& views, StatusLog& log, InputBackend& input)
-    : list_(list), store_(store), views_(views), log_(log), input_(input) {}
+    : RowEditor(list, store, views, log, RowKind::Mouse, Control::MouseAdd), input_(input) {}
 
 void MouseEditor::OnOpened() {
-  views_.SetSelection(Control::MouseType, kTypeClick);
+  ShowAdding();
   views_.SetSelection(Control::MouseButton, 0);
   views_.SetSelection(Control::MouseAction, 0);
   views_.SetText(Control::MouseX, "");
   views_.SetText(Control::MouseY, "");
-  views_.SetEnabled(Control::MouseX, false);
-  views_.SetEnabled(Control::MouseY, false);
-  views_.SetEnabled(Control::MouseButton, true);
-  views_.SetEnabled(Control::MouseAction, true);
+  ShowType(false);
   views_.SetText(Control::MouseLiveX, "");
   views_.SetText(Control::MouseLiveY, "");
   shownPointer_.reset();
+}
+
+void MouseEditor::ShowType(bool move) {
+  views_.SetSelection(Control::MouseType, move ? kTypeMove : kTypeClick);
+  OnTypeChanged();
 }
 
 void MouseEditor::OnTypeChanged() {
@@ -61,6 +138,20 @@ void MouseEditor::OnPointerTick() {
   shownPointer_ = now;
 }
 
+void MouseEditor::Fill(int row) {
+  const bool move = list_.CellText(row, kColKind) == texts::kKindMove;
+  if (move) {
+    views_.SetText(Control::MouseX, list_.CellText(row, kColX));
+    views_.SetText(Control::MouseY, list_.CellText(row, kColY));
+  } else {
+    SelectEntry(views_, Control::MouseButton, list_.CellText(row, kColParam1));
+    SelectEntry(views_, Control::MouseAction, list_.CellText(row, kColParam2));
+    views_.SetText(Control::MouseX, "");
+    views_.SetText(Control::MouseY, "");
+  }
+  ShowType(move);
+}
+
 void MouseEditor::OnAdd() {
   if (views_.Selection(Control::MouseType) == kTypeMove) {
     AddMove();
@@ -72,14 +163,11 @@ void MouseEditor::OnAdd() {
 void MouseEditor::AddClick() {
   const std::string button = views_.Text(Control::MouseButton);
   const std::string action = views_.Text(Control::MouseAction);
-  const auto id = store_.InsertClick(texts::kKindClick, button, action);
-  if (!id) {
-    SayRefused(views_);  // the window keeps its state, so the user can try again
-    return;
-  }
-  list_.AppendOperation(texts::kKindClick, "0", "0", button, action, "0", "0", *id);
-  log_.AppendLog(texts::kAddedClick);
-  ResetAfterAdd();
+  const bool saved = Save(Fields(texts::kKindClick, "0", "0", button, action, "0", "0"),
+                          Fields(texts::kKindClick, "0", "0", button, action, "", "0"),
+                          [&] { return store_.InsertClick(texts::kKindClick, button, action, list_.MacroId()); },
+                          texts::kAddedClick);
+  if (saved) ResetAfterAdd();
 }
 
 void MouseEditor::AddMove() {
@@ -90,34 +178,28 @@ void MouseEditor::AddMove() {
     return;
   }
   if (!IsNumberOrSay(views_, x, texts::kXNotNumber) || !IsNumberOrSay(views_, y, texts::kYNotNumber)) return;
-  const auto id = store_.InsertMove(texts::kKindMove, x, y);
-  if (!id) {
-    SayRefused(views_);
-    return;
-  }
   // The row shows the texts as typed; the store keeps their values (007 comes back as 7).
-  list_.AppendOperation(texts::kKindMove, x, y, "0", "0", "0", "0", *id);
-  log_.AppendLog(texts::kAddedMove);
-  ResetAfterAdd();
+  const bool saved = Save(Fields(texts::kKindMove, x, y, "0", "0", "0", "0"),
+                          Fields(texts::kKindMove, x, y, "", "", "", "0"),
+                          [&] { return store_.InsertMove(texts::kKindMove, x, y, list_.MacroId()); },
+                          texts::kAddedMove);
+  if (saved) ResetAfterAdd();
 }
 
 void MouseEditor::ResetAfterAdd() {
   // Back to click mode; the button and action boxes keep the user's choice.
   views_.SetText(Control::MouseX, "");
   views_.SetText(Control::MouseY, "");
-  views_.SetSelection(Control::MouseType, kTypeClick);
-  views_.SetEnabled(Control::MouseX, false);
-  views_.SetEnabled(Control::MouseY, false);
-  views_.SetEnabled(Control::MouseButton, true);
-  views_.SetEnabled(Control::MouseAction, true);
+  ShowType(false);
 }
 
 // ---- KeyEditor ----
 
 KeyEditor::KeyEditor(OperationList& list, Store& store, Views& views, StatusLog& log)
-    : list_(list), store_(store), views_(views), log_(log) {}
+    : RowEditor(list, store, views, log, RowKind::Keys, Control::KeyAdd) {}
 
 void KeyEditor::OnOpened() {
+  ShowAdding();
   views_.SetText(Control::Key1, "");
   views_.SetText(Control::Key2, "");
   views_.SetText(Control::Key3, "");
@@ -127,6 +209,12 @@ void KeyEditor::OnOpened() {
 
 void KeyEditor::OnConverterChanged() {
   views_.SetText(Control::KeyConvertOut, IntToText(KeyCodeOfText(views_.Text(Control::KeyConvertIn))));
+}
+
+void KeyEditor::Fill(int row) {
+  views_.SetText(Control::Key1, list_.CellText(row, kColParam1));
+  views_.SetText(Control::Key2, KeyBoxText(list_.CellText(row, kColParam2)));
+  views_.SetText(Control::Key3, KeyBoxText(list_.CellText(row, kColParam3)));
 }
 
 void KeyEditor::OnAdd() {
@@ -143,13 +231,10 @@ void KeyEditor::OnAdd() {
   if (!k3.empty() && !IsNumberOrSay(views_, k3, texts::kKey3NotNumber)) return;
   // Stored as typed (empty stays empty); a code with many leading zeros can still exceed the
   // column's 50 characters, which the store refuses.
-  const auto id = store_.InsertKeys(k1, k2, k3);
-  if (!id) {
-    SayRefused(views_);
-    return;
-  }
-  list_.AppendOperation(texts::kKindKeys, "0", "0", k1, k2.empty() ? "0" : k2, k3.empty() ? "0" : k3, "0", *id);
-  log_.AppendLog(texts::kAddedKeys);
+  const bool saved = Save(Fields(texts::kKindKeys, "0", "0", k1, k2.empty() ? "0" : k2, k3.empty() ? "0" : k3, "0"),
+                          Fields(texts::kKindKeys, "0", "0", k1, k2, k3, "0"),
+                          [&] { return store_.InsertKeys(k1, k2, k3, list_.MacroId()); }, texts::kAddedKeys);
+  if (!saved) return;
   views_.SetText(Control::Key1, "");
   views_.SetText(Control::Key2, "");
   views_.SetText(Control::Key3, "");
@@ -158,9 +243,14 @@ void KeyEditor::OnAdd() {
 // ---- DelayEditor ----
 
 DelayEditor::DelayEditor(OperationList& list, Store& store, Views& views, StatusLog& log)
-    : list_(list), store_(store), views_(views), log_(log) {}
+    : RowEditor(list, store, views, log, RowKind::Delay, Control::DelayAdd) {}
 
-void DelayEditor::OnOpened() { views_.SetText(Control::DelayValue, ""); }
+void DelayEditor::OnOpened() {
+  ShowAdding();
+  views_.SetText(Control::DelayValue, "");
+}
+
+void DelayEditor::Fill(int row) { views_.SetText(Control::DelayValue, list_.CellText(row, kColDelay)); }
 
 void DelayEditor::OnAdd() {
   const std::string ms = views_.Text(Control::DelayValue);
@@ -169,14 +259,9 @@ void DelayEditor::OnAdd() {
     return;
   }
   if (!IsNumberOrSay(views_, ms, texts::kDelayNotNumber)) return;
-  const auto id = store_.InsertDelay(ms);
-  if (!id) {
-    SayRefused(views_);
-    return;
-  }
-  list_.AppendOperation(texts::kKindDelay, "0", "0", "0", "0", "0", ms, *id);
-  log_.AppendLog(texts::kAddedDelay);
   // The box keeps its text, so the same delay can be added again with one press.
+  Save(Fields(texts::kKindDelay, "0", "0", "0", "0", "0", ms), Fields(texts::kKindDelay, "0", "0", "", "", "", ms),
+       [&] { return store_.InsertDelay(ms, list_.MacroId()); }, texts::kAddedDelay);
 }
 
 int KeyCodeOfText(std::string_view text) {

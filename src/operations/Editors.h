@@ -1,7 +1,9 @@
 #pragma once
-// The logic of the three editor windows. Each checks its input before anything is added, adds a
-// row only once its record was stored, and reports a refusal in a message box.
+// The logic of the three editor windows. Each checks its input before anything is stored, adds a
+// row only once its record was stored, and reports a refusal in a message box. After BeginEdit an
+// editor changes one row in place instead ("修改"), with the same checks, and then adds again.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -15,53 +17,89 @@ namespace xs {
 
 class InputBackend;
 
-class MouseEditor {
+// What the three editors share: adding rows to the current macro, or changing one row.
+class RowEditor {
  public:
-  MouseEditor(OperationList& list, Store& store, Views& views, StatusLog& log, InputBackend& input);
-  void OnOpened();        // sets the initial state of the controls
-  void OnTypeChanged();   // 组合框1 picked
-  void OnPointerTick();   // live pointer position into 标签7 / 标签9
-  void OnAdd();           // "添加"
+  virtual ~RowEditor() = default;
+  RowEditor(const RowEditor&) = delete;
+  RowEditor& operator=(const RowEditor&) = delete;
 
- private:
-  void AddClick();
-  void AddMove();
-  void ResetAfterAdd();
+  // The initial state of the window's controls; adding, the button reads "添加".
+  virtual void OnOpened() = 0;
+  // The button "添加" (or "修改" while editing).
+  virtual void OnAdd() = 0;
+  // "修改": the boxes show the row and the button reads "修改"; a row of another kind is left alone. The row is found again by its store ID when the button is pressed, so rows added,
+  // moved or deleted meanwhile do not matter.
+  void BeginEdit(int row);
+  // Back to adding, boxes as when opened; the row being edited stays as it was.
+  void CancelEdit();
+  bool Editing() const { return editing_.has_value(); }
+
+ protected:
+  RowEditor(OperationList& list, Store& store, Views& views, StatusLog& log, RowKind kind, Control button);
+  // Puts the row's cells into the boxes.
+  virtual void Fill(int row) = 0;
+  // Stores a checked row: `shown` as the list shows it, `stored` as the store keeps it. Adding:
+  // insert() appends the record, then the row is appended and addedLine logged. Editing: the
+  // record is updated, the row replaced, "修改操作成功" logged, and the editor adds again. False
+  // when nothing was stored (the message has been shown).
+  bool Save(const StoredOperation& shown, const StoredOperation& stored,
+            const std::function<std::optional<int64_t>()>& insert, const char* addedLine);
+  void ShowAdding();  // no row being edited; the button reads "添加"
 
   OperationList& list_;
   Store& store_;
   Views& views_;
   StatusLog& log_;
+
+ private:
+  RowKind kind_;
+  Control button_;
+  std::optional<int64_t> editing_;  // store ID of the row being edited
+};
+
+class MouseEditor : public RowEditor {
+ public:
+  MouseEditor(OperationList& list, Store& store, Views& views, StatusLog& log, InputBackend& input);
+
+  void OnOpened() override;  // sets the initial state of the controls
+  void OnTypeChanged();      // 组合框1 picked
+  void OnPointerTick();      // live pointer position into 标签7 / 标签9
+  void OnAdd() override;     // "添加"
+
+ private:
+  void Fill(int row) override;
+  void AddClick();
+  void AddMove();
+  void ShowType(bool move);  // the type box and which boxes take input
+  void ResetAfterAdd();
+
   InputBackend& input_;
   // What the live labels show now, so an unchanged pointer does not repaint them every tick.
   std::optional<std::pair<int32_t, int32_t>> shownPointer_;
 };
 
-class KeyEditor {
+class KeyEditor : public RowEditor {
  public:
   KeyEditor(OperationList& list, Store& store, Views& views, StatusLog& log);
-  void OnOpened();
+
+  void OnOpened() override;
   void OnConverterChanged();  // text of 编辑框4 changed
-  void OnAdd();
+  void OnAdd() override;
 
  private:
-  OperationList& list_;
-  Store& store_;
-  Views& views_;
-  StatusLog& log_;
+  void Fill(int row) override;
 };
 
-class DelayEditor {
+class DelayEditor : public RowEditor {
  public:
   DelayEditor(OperationList& list, Store& store, Views& views, StatusLog& log);
-  void OnOpened();
-  void OnAdd();
+
+  void OnOpened() override;
+  void OnAdd() override;
 
  private:
-  OperationList& list_;
-  Store& store_;
-  Views& views_;
-  StatusLog& log_;
+  void Fill(int row) override;
 };
 
 // The one-character key-code converter: the code of the first character, lower-case ASCII letters

@@ -209,6 +209,38 @@ class EditorRig : public OperationsRig {
       case Editor::Delay: AddDelay(in[0]); break;
     }
   }
+  RowEditor& EditorOf(Editor editor) {
+    switch (editor) {
+      case Editor::Keys: return keys;
+      case Editor::Delay: return delay;
+      case Editor::Click:
+      case Editor::Move: break;
+    }
+    return mouse;
+  }
+  Control ButtonOf(Editor editor) {
+    switch (editor) {
+      case Editor::Keys: return Control::KeyAdd;
+      case Editor::Delay: return Control::DelayAdd;
+      case Editor::Click:
+      case Editor::Move: break;
+    }
+    return Control::MouseAdd;
+  }
+  // Three rows, the middle one made by `editor`'s window, which then edits it.
+  void EditMiddleRowOf(Editor editor) {
+    AddDelay("111");
+    if (editor == Editor::Keys) AddKeys("1");
+    else if (editor == Editor::Delay) AddDelay("222");
+    else AddClick("中键", "按下");
+    AddDelay("333");
+    ASSERT_EQ(list.RowCount(), 3);
+    views.log.clear();
+    views.messages.clear();
+    EditorOf(editor).BeginEdit(1);
+    ASSERT_TRUE(EditorOf(editor).Editing());
+    ASSERT_EQ(views.Text(ButtonOf(editor)), "修改");
+  }
 };
 
 class EditorAccepts : public EditorRig, public ::testing::WithParamInterface<AcceptedCase> {};
@@ -231,6 +263,30 @@ TEST_P(EditorAccepts, RowShowsTheTypedTextsAndTheStoreTheValues) {
   EXPECT_EQ(list.CellText(0, kColRowNumber), "1");
   EXPECT_EQ(list.CellText(0, kColRecordId), "1");
   EXPECT_EQ(Fields(0), c.reloaded);
+}
+
+// "修改" with the same inputs: the row in the middle shows the same fields in its place, with its
+// numbers and its record, and so does a restart.
+TEST_P(EditorAccepts, EditingARowGivesItTheSameFieldsInItsPlace) {
+  const AcceptedCase& c = GetParam();
+  EditMiddleRowOf(c.editor);
+  Add(c.editor, c.input);
+
+  EXPECT_TRUE(views.messages.empty()) << (views.messages.empty() ? "" : views.messages[0].text);
+  ASSERT_EQ(list.RowCount(), 3);
+  EXPECT_EQ(Column(kColRowNumber), (Cells{"1", "2", "3"}));
+  EXPECT_EQ(Column(kColRecordId), (Cells{"1", "2", "3"}));
+  EXPECT_EQ(Fields(1), c.shown);
+  EXPECT_EQ(list.CellText(2, kColDelay), "333");
+  EXPECT_EQ(views.LogLines(), (Cells{"系统提示：修改操作成功...."}));
+  EXPECT_EQ(StoredIds(), (std::vector<int64_t>{1, 2, 3}));
+  // Back to adding.
+  EXPECT_FALSE(EditorOf(c.editor).Editing());
+  EXPECT_EQ(views.Text(ButtonOf(c.editor)), "添加");
+
+  Restart();
+  EXPECT_EQ(Fields(1), c.reloaded);
+  EXPECT_EQ(list.CellText(1, kColRecordId), "2");
 }
 
 const char kClickLog[] = "系统提示：成功添加鼠标按键操作....";
@@ -317,6 +373,23 @@ TEST_P(EditorRefusesInput, ShowsWhichBoxIsWrongAndAddsNothing) {
     case Editor::Delay: EXPECT_EQ(views.Text(Control::DelayValue), c.input[0]); break;
     case Editor::Click: break;
   }
+}
+
+TEST_P(EditorRefusesInput, EditingARowRefusesTheSameInputWithTheSameMessage) {
+  const RefusedCase& c = GetParam();
+  EditMiddleRowOf(c.editor);
+  const Cells before = Fields(1);
+  const int listChanges = views.listChanges;
+  Add(c.editor, c.input);
+
+  ASSERT_EQ(views.messages.size(), 1u);
+  EXPECT_EQ(views.messages[0].text, c.message);
+  EXPECT_EQ(Fields(1), before);
+  EXPECT_EQ(views.listChanges, listChanges);
+  EXPECT_TRUE(views.log.empty()) << views.log;
+  // Still editing: the user corrects the box and presses "修改" again.
+  EXPECT_TRUE(EditorOf(c.editor).Editing());
+  EXPECT_EQ(views.Text(ButtonOf(c.editor)), "修改");
 }
 
 const char kX[] = "坐标X必须是整数（可带负号），例如 100";

@@ -1,5 +1,6 @@
 #include "operations/OperationList.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "operations/Texts.h"
@@ -38,7 +39,7 @@ void OperationList::AppendOperation(std::string_view kind, std::string_view x, s
 }
 
 void OperationList::Reload() {
-  std::vector<StoredOperation> stored = store_.ReadOperations();
+  std::vector<StoredOperation> stored = store_.ReadOperations(macroId_);
   // The old rows go before the new ones are built, so a rebuild of a long list does not hold
   // two copies of it at once.
   rows_.clear();
@@ -59,7 +60,7 @@ void OperationList::Reload() {
 void OperationList::ClearAll() {
   // The list mirrors the store: when the store keeps its records, the rows stay too, or they
   // would silently come back at the next start.
-  if (!store_.DeleteAllOperations()) {
+  if (!store_.DeleteAllOperations(macroId_)) {
     views_.ShowMessage(texts::kClearRefused, MessageIcon::Error);
     return;
   }
@@ -85,6 +86,117 @@ void OperationList::DeleteSelected() {
   }
   log_.AppendLog(texts::kDeleted);
   Reload();
+}
+
+void OperationList::ShowMacro(int64_t macroId) {
+  macroId_ = macroId;
+  Reload();
+}
+
+RowKind OperationList::KindOfRow(int row) const {
+  const std::string& kind = CellText(row, kColKind);
+  if (kind == texts::kKindClick || kind == texts::kKindMove) return RowKind::Mouse;
+  if (kind == texts::kKindKeys) return RowKind::Keys;
+  if (kind == texts::kKindDelay) return RowKind::Delay;
+  return RowKind::Other;
+}
+
+int64_t OperationList::StoreIdOf(int row) const { return IsRow(row) ? rows_[static_cast<size_t>(row)].storeId : 0; }
+
+int OperationList::RowOfStoreId(int64_t storeId) const {
+  for (size_t i = 0; i < rows_.size(); ++i)
+    if (rows_[i].storeId == storeId) return static_cast<int>(i);
+  return -1;
+}
+
+void OperationList::ReplaceRow(int row, std::string_view kind, std::string_view x, std::string_view y,
+                               std::string_view param1, std::string_view param2, std::string_view param3,
+                               std::string_view delay) {
+  if (!IsRow(row)) return;
+  auto& cells = rows_[static_cast<size_t>(row)].cells;
+  const std::string_view fields[] = {kind, x, y, param1, param2, param3, delay};
+  for (int c = kColKind; c < kColumnCount; ++c) cells[static_cast<size_t>(c)] = fields[c - kColKind];
+  Shown(row);
+}
+
+bool OperationList::CanMoveUp() {
+  const int selected = SelectedRow();
+  return IsRow(selected) && selected > 0;
+}
+
+bool OperationList::CanMoveDown() {
+  const int selected = SelectedRow();
+  return IsRow(selected) && selected + 1 < RowCount();
+}
+
+void OperationList::Renumber(int from, int to) {
+  for (int r = std::max(from, 0); r < std::min(to, RowCount()); ++r)
+    rows_[static_cast<size_t>(r)].cells[kColRowNumber] = IntToText(r + 1);
+}
+
+void OperationList::Shown(int selectRow) {
+  views_.ListRowsChanged(RowCount());
+  views_.ListSelectRow(selectRow);
+}
+
+bool OperationList::StoreOrder() {
+  std::vector<int64_t> ids;
+  ids.reserve(rows_.size());
+  for (const Operation& op : rows_) ids.push_back(op.storeId);
+  return store_.StoreOrder(macroId_, ids);
+}
+
+void OperationList::CopySelected() {
+  const int selected = SelectedRow();
+  if (!IsRow(selected)) return;
+  const auto copyId = store_.CopyOperation(rows_[static_cast<size_t>(selected)].storeId);
+  if (!copyId) {
+    views_.ShowMessage(texts::kCopyRefused, MessageIcon::Error);
+    return;
+  }
+  Operation copy = rows_[static_cast<size_t>(selected)];
+  copy.storeId = *copyId;
+  copy.cells[kColRecordId] = IntToText(*copyId);
+  const int place = selected + 1;
+  rows_.insert(rows_.begin() + place, std::move(copy));
+  Renumber(place, RowCount());
+  // The store appended the copy; it goes right below the row only once its place is stored, and
+  // a copy that cannot be placed is taken back.
+  if (!StoreOrder()) {
+    store_.DeleteOperation(*copyId);
+    Reload();
+    views_.ShowMessage(texts::kCopyRefused, MessageIcon::Error);
+    return;
+  }
+  log_.AppendLog(texts::kCopied);
+  Shown(place);
+}
+
+void OperationList::MoveSelectedUp() {
+  const int selected = SelectedRow();
+  if (CanMoveUp()) MoveRow(selected, selected - 1);
+}
+
+void OperationList::MoveSelectedDown() {
+  const int selected = SelectedRow();
+  if (CanMoveDown()) MoveRow(selected, selected + 2);
+}
+
+void OperationList::MoveRow(int from, int gap) {
+  if (!IsRow(from) || gap < 0 || gap > RowCount()) return;
+  const int to = gap > from ? gap - 1 : gap;  // the row's index once it is out of its old place
+  if (to == from) return;
+  Operation moving = std::move(rows_[static_cast<size_t>(from)]);
+  rows_.erase(rows_.begin() + from);
+  rows_.insert(rows_.begin() + to, std::move(moving));
+  Renumber(std::min(from, to), std::max(from, to) + 1);
+  if (!StoreOrder()) {
+    Reload();  // the list shows the order the store kept
+    views_.ShowMessage(texts::kMoveRefused, MessageIcon::Error);
+    return;
+  }
+  log_.AppendLog(texts::kMoved);
+  Shown(to);
 }
 
 }  // namespace xs

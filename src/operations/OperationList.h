@@ -1,7 +1,8 @@
 #pragma once
-// The macro: the ordered rows that a playback pass performs, shown by the main window's list.
-// The rows here are the only in-memory copy; each keeps its record's store ID beside it, so a
-// delete removes that row's own record whatever column 1 shows.
+// The current macro: the ordered rows that a playback pass performs, shown by the main window's
+// list. The rows here are the only in-memory copy; each keeps its record's store ID beside it, so
+// a delete or an edit reaches that row's own record whatever column 1 shows. Every change is
+// stored first and shown only once the store took it.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -27,6 +28,9 @@ enum Column : int {
   kColumnCount = 9,
 };
 
+// Which editor makes and edits a row.
+enum class RowKind { Mouse, Keys, Delay, Other };
+
 struct Operation {
   std::array<std::string, kColumnCount> cells;
   int64_t storeId = 0;  // the ID the store gave the record
@@ -45,19 +49,43 @@ class OperationList {
   void AppendOperation(std::string_view kind, std::string_view x, std::string_view y,
                        std::string_view param1, std::string_view param2, std::string_view param3,
                        std::string_view delay, int64_t storeId);
-  // Rebuilds the rows from the store (ascending ID).
+  // Rebuilds the rows from the store, in the macro's order.
   void Reload();
+  // Shows another macro's rows; rows are then added to it.
+  void ShowMacro(int64_t macroId);
+  int64_t MacroId() const { return macroId_; }
+
+  RowKind KindOfRow(int row) const;
+  int64_t StoreIdOf(int row) const;  // 0 outside the list
+  int RowOfStoreId(int64_t storeId) const;  // -1 when no row has it
+  // After an edit: the row shows new fields and keeps its place and both numbers.
+  void ReplaceRow(int row, std::string_view kind, std::string_view x, std::string_view y, std::string_view param1,
+                  std::string_view param2, std::string_view param3, std::string_view delay);
 
   // Handlers.
   void ClearAll();            // "清空操作"
-  bool OnRightButton();       // true: show the popup menu "删除项目"
-  void DeleteSelected();      // menu item "删除"
+  bool OnRightButton();       // true: show the row menu
+  bool CanMoveUp();           // "上移" is offered (a selected row that is not the first)
+  bool CanMoveDown();         // "下移" is offered (a selected row that is not the last)
+  void DeleteSelected();      // "删除"
+  void CopySelected();        // "复制": a copy right below, selected
+  void MoveSelectedUp();      // "上移"
+  void MoveSelectedDown();    // "下移"
+  // A row dragged to a gap: 0 is before the first row, RowCount() after the last. The row stays
+  // selected in its new place.
+  void MoveRow(int from, int gap);
 
  private:
+  bool IsRow(int row) const { return row >= 0 && row < RowCount(); }
+  bool StoreOrder();  // the list's order as it is now
+  void Renumber(int from, int to);  // column 0 of rows [from, to)
+  void Shown(int selectRow);        // the view learns of a change and selects a row
+
   Store& store_;
   Views& views_;
   StatusLog& log_;
   std::vector<Operation> rows_;
+  int64_t macroId_ = kFirstMacroId;
 };
 
 }  // namespace xs

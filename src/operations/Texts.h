@@ -55,4 +55,25 @@ inline constexpr char kAddRefused[] = "操作保存失败，未添加到列表";
 inline constexpr char kDeleteRefused[] = "未知原因，删除操作失败";
 inline constexpr char kClearRefused[] = "清空操作失败，已保存的操作未删除，列表未改变";
 
+// The row menu, in its order ("删除" was its one item before the others came).
+inline constexpr char kMenuEdit[] = "修改";
+inline constexpr char kMenuCopy[] = "复制";
+inline constexpr char kMenuUp[] = "上移";
+inline constexpr char kMenuDown[] = "下移";
+inline constexpr char kMenuDelete[] = "删除";
+
+// Editing rows in place.
+inline constexpr char kAddCaption[] = "添加";   // the editors' button while adding
+inline constexpr char kEditCaption[] = "修改";  // ... while a row is being edited
+inline constexpr char kEdited[] = "系统提示：修改操作成功....\r\n";
+inline constexpr char kCopied[] = "系统提示：复制操作成功....\r\n";
+inline constexpr char kMoved[] = "系统提示：移动操作成功....\r\n";
+inline constexpr char kEditRefused[] = "操作保存失败，列表未改变";
+inline constexpr char kCopyRefused[] = "未知原因，复制操作失败";
+inline constexpr char kMoveRefused[] = "未知原因，移动操作失败";
+// The row being edited was deleted (or its macro left) while the editor was open.
+inline constexpr char kEditedRowGone[] = "要修改的操作已不在列表中，未修改";
+// A row of a kind no editor makes (written into the store by another tool).
+inline constexpr char kKindNotEditable[] = "这一行不是鼠标、键盘或延迟操作，不能修改";
+
 }  // namespace xs::texts

@@ -63,14 +63,14 @@ bool PlaybackPass::Run() {
     timer_.SetPeriod(0);
     // Input the system refuses is said as such, and the pass goes on with the next row.
     if (kindIs(r, texts::kKindMove)) {
-      if (!synth_.MoveCursorTo(number(r, kColX), number(r, kColY))) log_.AppendLog(texts::kMoveRefused);
-      if (!synth_.Pause(kMovePauseMs, stopped)) return false;
+      if (!synth_.MoveCursorTo(number(r, kColX), number(r, kColY))) log_.AppendLog(texts::kCursorMoveRefused);
+      if (!synth_.Pause(state_.pauseAfterMoveClickMs, stopped)) return false;
     }
     if (kindIs(r, texts::kKindClick)) {
       MatchEntry(texts::kMouseButtons, list_.CellText(r, kColParam1), button);
       MatchEntry(texts::kMouseActions, list_.CellText(r, kColParam2), action);
       log_.AppendLog(synth_.SendMouseButton(button, action) ? texts::kDidMouse : texts::kMouseRefused);
-      if (!synth_.Pause(kClickPauseMs, stopped)) return false;
+      if (!synth_.Pause(state_.pauseAfterMoveClickMs, stopped)) return false;
     }
     if (kindIs(r, texts::kKindDelay)) {
       if (!synth_.Pause(number(r, kColDelay), stopped)) return false;

@@ -11,9 +11,6 @@
 
 namespace xs {
 
-inline constexpr int32_t kMovePauseMs = 500;   // after a "鼠标移动" row
-inline constexpr int32_t kClickPauseMs = 500;  // after a "鼠标点击" row
-
 class PlaybackPass {
  public:
   PlaybackPass(OperationList& list, InputSynth& synth, StatusLog& log, RunState& state, RepeatTimer& timer);

@@ -67,7 +67,7 @@ TEST_F(PlaybackPassTest, InputTheSystemRefusesIsLoggedAsAFailureAndThePassGoesOn
                                     "keys 17+ 67+ 17- 67- (took 1)", "keys 17-", "mouse R+", "keys 65+ 65- (took 1)",
                                     "keys 65-"}));
   EXPECT_EQ(rig.views.LogLines(),
-            (Lines{Line(texts::kMoveRefused), Line(texts::kMouseRefused), Line(texts::kKeysRefused),
+            (Lines{Line(texts::kCursorMoveRefused), Line(texts::kMouseRefused), Line(texts::kKeysRefused),
                    Line(texts::kDidDelay), Line(texts::kDidMouse), Line(texts::kKeysRefused), CountLine(1)}));
   EXPECT_TRUE(rig.input.heldKeys.empty());
   EXPECT_EQ(rig.input.heldButtons, (std::set<int>{2})) << "a press that was taken is what the row asked for";

@@ -14,6 +14,7 @@ struct RunState {
   int startHotKeyId = 0;      // F3 registration, 0 when it failed
   int stopHotKeyId = 0;       // F4 registration
   int32_t loopInterval = 0;   // ms between timer-driven passes
+  int32_t pauseAfterMoveClickMs = 500;  // after a "鼠标移动" or "鼠标点击" row: the current macro's
   bool countedRunActive = false;  // a "自定义" run is in progress
   bool passActive = false;        // a pass is in progress (passes never nest)
   uint64_t stopEpoch = 0;         // raised by every effective stop; a pass ends when it changes

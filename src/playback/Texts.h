@@ -11,7 +11,7 @@ inline constexpr char kDidKeys[] = "系统提示：执行键盘类操作成功..
 // In place of the lines above when the system refused the input.
 inline constexpr char kMouseRefused[] = "系统提示：执行鼠标类操作失败，输入被系统拒绝....\r\n";
 inline constexpr char kKeysRefused[] = "系统提示：执行键盘类操作失败，输入被系统拒绝....\r\n";
-inline constexpr char kMoveRefused[] = "系统提示：移动鼠标失败，输入被系统拒绝....\r\n";
+inline constexpr char kCursorMoveRefused[] = "系统提示：移动鼠标失败，输入被系统拒绝....\r\n";
 inline constexpr char kDidPlace[] = "系统提示：执行窗口复位操作成功....\r\n";
 // Around the process name of a "窗口复位" row.
 inline constexpr char kPlaceNoWindowPrefix[] = "系统提示：未找到进程";

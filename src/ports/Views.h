@@ -2,6 +2,7 @@
 // Port: what the windows show and what the core reads back from them. The Win32 adapter maps each
 // Control to a real control (doing nothing for a control whose window is closed); tests use an
 // in-memory fake.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,12 @@ enum class Control {
   KeyConvertOut,   // 标签2
   // DelayEditor.
   DelayValue,      // 编辑框1
+  // The editors' "添加" buttons, which read "修改" while a row is being edited.
+  MouseAdd,
+  KeyAdd,
+  DelayAdd,
+  // Main window, page 2 "宏管理", group "当前宏选项".
+  PauseAfterMoveClick,  // "移动/点击后停顿（毫秒）"
 };
 
 enum class MessageIcon { None = 0, Error = 16 };
@@ -77,6 +84,25 @@ class Views {
   // Message box: caption "信息：", one OK button, task-modal, no owner; returns when closed.
   // It runs a message loop, so handlers may run nested inside it.
   virtual void ShowMessage(std::string_view text, MessageIcon icon) = 0;
+
+  // Selects one row of the OperationList view and brings it into view (-1: no row selected).
+  virtual void ListSelectRow(int row) = 0;
+
+  // The macro list of page "宏管理", shown like the OperationList view: it asks the core for its
+  // cells, and keeps the selection.
+  virtual void MacroRowsChanged(int rowCount) = 0;
+  virtual int MacroSelectedRow() = 0;  // -1 when none
+  virtual void MacroSelectRow(int row) = 0;
+
+  // Modal questions; like the message box they run a message loop. Texts are shown as given.
+  // An input box with one line of text: nullopt when cancelled.
+  virtual std::optional<std::string> AskText(std::string_view prompt, std::string_view initial) = 0;
+  // Yes and No buttons, caption "信息：": true for Yes.
+  virtual bool AskYesNo(std::string_view question) = 0;
+  // The system's open and save dialogs for macro files: the chosen path (UTF-8), nullopt when
+  // cancelled. The save dialog offers defaultName and asks before it replaces a file.
+  virtual std::optional<std::string> AskOpenFile() = 0;
+  virtual std::optional<std::string> AskSaveFile(std::string_view defaultName) = 0;
 };
 
 }  // namespace xs

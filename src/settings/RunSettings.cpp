@@ -25,8 +25,13 @@ std::optional<int32_t> PositiveCount(const std::string& text) {
 RunSettings::RunSettings(Store& store, Views& views, StatusLog& log, RunState& state)
     : store_(store), views_(views), log_(log), state_(state) {}
 
+void RunSettings::ShowMacro(int64_t macroId) {
+  macroId_ = macroId;
+  LoadAtStartup();
+}
+
 void RunSettings::LoadAtStartup() {
-  state_.loopInterval = TextToInt(store_.ReadLoopInterval());
+  state_.loopInterval = TextToInt(store_.ReadLoopInterval(macroId_));
   views_.SetText(Control::LoopInterval, IntToText(state_.loopInterval));
   // The stored mode governs runs from the first start on, not only after the settings page has
   // been shown.
@@ -44,7 +49,7 @@ void RunSettings::SaveLoopInterval() {
     views_.ShowMessage(texts::kIntervalInvalid, MessageIcon::Error);
     return;
   }
-  if (!store_.SetLoopInterval(text)) {
+  if (!store_.SetLoopInterval(text, macroId_)) {
     views_.ShowMessage(texts::kIntervalStoreFailed, MessageIcon::Error);
     return;
   }
@@ -56,7 +61,7 @@ void RunSettings::SaveLoopInterval() {
 
 void RunSettings::SaveRunMode() {
   if (views_.Selection(Control::RunMode) == static_cast<int>(RunMode::InfiniteLoop)) {
-    if (store_.SetRunModeInfinite()) {
+    if (store_.SetRunModeInfinite(macroId_)) {
       log_.AppendLog(texts::kSettingSaved);
       views_.SetText(Control::RunCount, "");
     } else {
@@ -73,7 +78,7 @@ void RunSettings::SaveRunMode() {
       views_.ShowMessage(texts::kCountInvalid, MessageIcon::Error);
       return;
     }
-    log_.AppendLog(store_.SetRunModeCustom(count) ? texts::kSettingSaved : texts::kSettingFailed);
+    log_.AppendLog(store_.SetRunModeCustom(count, macroId_) ? texts::kSettingSaved : texts::kSettingFailed);
   }
 }
 
@@ -88,7 +93,7 @@ void RunSettings::OnRunModeSelected() {
     // Only on the settings page; the stored flag is not consulted: "自定义" always offers the
     // stored count.
     if (views_.CurrentPage() == 1) {
-      const auto stored = store_.ReadRunMode();
+      const auto stored = store_.ReadRunMode(macroId_);
       views_.SetText(Control::RunCount, stored ? stored->count : std::string());
     }
   }
@@ -99,7 +104,7 @@ void RunSettings::OnTabPageChanged() {
 }
 
 void RunSettings::LoadRunMode() {
-  const auto stored = store_.ReadRunMode();
+  const auto stored = store_.ReadRunMode(macroId_);
   if (!stored) return;  // no row: the controls keep what they show
   // Setting the selection from code raises no selection event, so no reminder line is logged.
   if (stored->loopFlag == "FALSE") {

@@ -1,5 +1,5 @@
 #pragma once
-// The loop interval, the run mode and the run count: shown, edited and stored.
+// The loop interval, the run mode and the run count of the current macro: shown, edited and stored.
 #include "log/StatusLog.h"
 #include "ports/Views.h"
 #include "playback/RunState.h"
@@ -14,6 +14,9 @@ class RunSettings {
   // Start-up: loopInterval from the store into memory and 编辑框4, then the stored run mode and
   // count into their controls (no reminder line).
   void LoadAtStartup();
+  // Another macro became current: its settings go into memory and the controls, as at start-up,
+  // and "修改" and "设置" store them for it from now on.
+  void ShowMacro(int64_t macroId);
 
   void SaveLoopInterval();   // "修改"
   void SaveRunMode();        // "设置"
@@ -26,6 +29,7 @@ class RunSettings {
   Views& views_;
   StatusLog& log_;
   RunState& state_;
+  int64_t macroId_ = kFirstMacroId;
 };
 
 }  // namespace xs

@@ -17,6 +17,14 @@ struct StoredPosition {
   std::string x, y;  // 坐标X (top edge) and 坐标Y (left edge), as typed
 };
 
+// One macro as the macro list shows it.
+struct StoredMacro {
+  int64_t id = 0;
+  std::string name;
+  int64_t rowCount = 0;
+  std::string modified;  // "2017-02-28 09:05:07", or empty when not known
+};
+
 struct StoredRunMode {
   std::string loopFlag;  // 是否循环: "TRUE", "FALSE" (or "" for a Null)
   std::string count;     // 运行次数 in decimal

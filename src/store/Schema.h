@@ -1,9 +1,13 @@
 #pragma once
-// The store's tables, defaults and first rows: what a new store file is made of.
+// The store's tables, defaults and first rows: what a new store file is made of, and the chain of
+// steps that brings a file of an older version up to the one this program uses.
 namespace xs::schema {
 
-// Our files are marked with PRAGMA application_id; the version lets a later release migrate.
-inline constexpr int kUserVersion = 1;
+// Our files are marked with PRAGMA application_id and carry their version in PRAGMA user_version.
+// A new file is made at the template's version and then upgraded like any older file, so every
+// file reaches the current version by the same steps.
+inline constexpr int kTemplateVersion = 1;
+inline constexpr int kUserVersion = 2;
 
 // Column names keep the store's own Chinese names. Numbers are 32-bit (CHECK), texts are limited
 // to their column lengths in characters, IDs are never reused (AUTOINCREMENT), process names
@@ -39,5 +43,49 @@ INSERT INTO 运行时间 (编号, 运行时间) VALUES (1, 20001);
 INSERT INTO 进程位置 (ID, 进程名, 坐标X, 坐标Y) VALUES (1, 'QQ.exe', '110', '1530');
 INSERT INTO 代码运行次数 (ID, 运行次数, 是否循环) VALUES (1, 10, 1);
 )sql";
+
+// Version 2: several named macros.
+// - 宏 lists them. Macro 1 is the first one, "默认宏": its loop interval, mode and count stay in
+//   运行时间 and 代码运行次数 (its own three columns here are unused), so a tool that edits those
+//   tables as before still sets them. Every other macro keeps all its settings here.
+// - Each row of 数据存放 names its macro and its place. A row inserted with only the older columns
+//   belongs to macro 1 and has no place; rows without a place come after the placed ones of their
+//   macro, in ID order (so appending needs no place, and the old rows keep their ID order).
+// - 选项 holds the program's own choices, such as the current macro.
+inline constexpr char kToVersion2[] = R"sql(
+CREATE TABLE 宏 (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  名称 TEXT NOT NULL UNIQUE COLLATE NOCASE CHECK (length(名称) BETWEEN 1 AND 50),
+  修改时间 TEXT NOT NULL DEFAULT '' CHECK (length(修改时间) <= 50),
+  循环时间 INTEGER NOT NULL DEFAULT 20001 CHECK (循环时间 BETWEEN -2147483648 AND 2147483647),
+  是否循环 INTEGER NOT NULL DEFAULT 1 CHECK (是否循环 IN (0, 1)),
+  运行次数 INTEGER NOT NULL DEFAULT 10 CHECK (运行次数 BETWEEN -2147483648 AND 2147483647),
+  移动点击停顿 INTEGER NOT NULL DEFAULT 500 CHECK (移动点击停顿 BETWEEN 0 AND 2147483647),
+  速度 REAL NOT NULL DEFAULT 1.0 CHECK (速度 BETWEEN 0.1 AND 10),
+  时间抖动 INTEGER NOT NULL DEFAULT 0 CHECK (时间抖动 BETWEEN 0 AND 2147483647),
+  位置抖动 INTEGER NOT NULL DEFAULT 0 CHECK (位置抖动 BETWEEN 0 AND 2147483647),
+  移动即停 INTEGER NOT NULL DEFAULT 0 CHECK (移动即停 IN (0, 1)),
+  随机种子 TEXT CHECK (随机种子 IS NULL OR length(随机种子) BETWEEN 1 AND 20)
+);
+INSERT INTO 宏 (ID, 名称) VALUES (1, '默认宏');
+ALTER TABLE 数据存放 ADD COLUMN 宏 INTEGER NOT NULL DEFAULT 1;
+ALTER TABLE 数据存放 ADD COLUMN 顺序 INTEGER;
+CREATE INDEX 数据存放_宏 ON 数据存放 (宏, 顺序);
+CREATE TABLE 选项 (
+  名称 TEXT PRIMARY KEY,
+  值
+);
+INSERT INTO 选项 (名称, 值) VALUES ('当前宏', 1);
+)sql";
+
+// The upgrade chain: the step from version `from` to `from + 1`. Later versions add their step
+// here and raise kUserVersion.
+struct UpgradeStep {
+  int from;
+  const char* sql;
+};
+inline constexpr UpgradeStep kUpgrades[] = {
+    {1, kToVersion2},
+};
 
 }  // namespace xs::schema

@@ -2,11 +2,16 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "store/Schema.h"
 #include "util/TextToInt.h"
@@ -17,6 +22,8 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path PathOf(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
+
+}  // namespace
 
 // One prepared statement, finalized on every way out.
 class Statement {
@@ -59,11 +66,54 @@ class Statement {
       }
     }
   }
+  Statement& Null(int i) {
+    if (stmt_) sqlite3_bind_null(stmt_, i);
+    return *this;
+  }
+  Statement& Double(int i, double v) {
+    if (stmt_) sqlite3_bind_double(stmt_, i, v);
+    return *this;
+  }
+  // Ready to run again with new values (bulk writes prepare once).
+  void Reset() {
+    if (!stmt_) return;
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+  }
   int64_t Int64(int i) const { return sqlite3_column_int64(stmt_, i); }
+  double DoubleAt(int i) const { return sqlite3_column_double(stmt_, i); }
   int Type(int i) const { return sqlite3_column_type(stmt_, i); }
 
  private:
   sqlite3_stmt* stmt_ = nullptr;
+};
+
+namespace {
+
+// A write transaction, rolled back on every way out but Commit. BEGIN IMMEDIATE: the write lock is
+// taken at once, so a busy store fails here and not halfway through.
+class Transaction {
+ public:
+  explicit Transaction(sqlite3* db) : db_(db) { open_ = Run("BEGIN IMMEDIATE"); }
+  ~Transaction() {
+    if (open_) Run("ROLLBACK");
+  }
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+
+  bool Open() const { return open_; }
+  bool Commit() {
+    if (!open_) return false;
+    open_ = false;
+    if (Run("COMMIT")) return true;
+    Run("ROLLBACK");
+    return false;
+  }
+
+ private:
+  bool Run(const char* sql) { return db_ && sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+  sqlite3* db_;
+  bool open_ = false;
 };
 
 // Reads the first 100 bytes of the file: only a SQLite file with our application id is opened,
@@ -97,7 +147,7 @@ CreateResult Store::CreateIfMissing(const std::string& path) {
   sqlite3* db = nullptr;
   bool ok = sqlite3_open_v2(tempUtf8.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
   const std::string script = "PRAGMA application_id = " + std::to_string(kStoreApplicationId) +
-                             ";PRAGMA user_version = " + std::to_string(schema::kUserVersion) +
+                             ";PRAGMA user_version = " + std::to_string(schema::kTemplateVersion) +
                              ";PRAGMA synchronous = FULL;BEGIN;" + schema::kCreate + "COMMIT;";
   ok = ok && sqlite3_exec(db, script.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
   ok = sqlite3_close(db) == SQLITE_OK && ok;
@@ -116,8 +166,9 @@ CreateResult Store::CreateIfMissing(const std::string& path) {
   return CreateResult::Created;
 }
 
-bool Store::Connect(const std::string& path) {
+bool Store::Connect(const std::string& path, ConnectError* why) {
   Disconnect();
+  if (why) *why = ConnectError::NotOurs;
   if (!LooksLikeOurStore(path)) return false;
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
@@ -139,8 +190,36 @@ bool Store::Connect(const std::string& path) {
                      "('运行时间', '数据存放', '进程位置', '代码运行次数')");
     ok = ok && tables.Row() && tables.Int64(0) == 4;
   }
-  if (!ok) Disconnect();
-  return ok;
+  ok = ok && Upgrade(why);
+  if (!ok) {
+    Disconnect();
+    return false;
+  }
+  if (why) *why = ConnectError::None;
+  return true;
+}
+
+// Every step from the file's version up runs in one transaction, the new version number with it:
+// a failure anywhere rolls all of them back and leaves the file as it was.
+bool Store::Upgrade(ConnectError* why) {
+  Statement read(db_, "PRAGMA user_version");
+  if (!read.Row()) return false;
+  const int64_t version = read.Int64(0);
+  if (version == schema::kUserVersion) return true;
+  if (version > schema::kUserVersion) {
+    if (why) *why = ConnectError::NewerVersion;
+    return false;
+  }
+  if (version < schema::kTemplateVersion) return false;  // no store of ours was ever made so
+  if (why) *why = ConnectError::UpgradeFailed;
+  Transaction t(db_);
+  if (!t.Open()) return false;
+  for (const auto& step : schema::kUpgrades) {
+    if (step.from < version) continue;
+    if (sqlite3_exec(db_, step.sql, nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+  }
+  const std::string setVersion = "PRAGMA user_version = " + std::to_string(schema::kUserVersion);
+  return Exec(setVersion.c_str()) && t.Commit();
 }
 
 void Store::Disconnect() {
@@ -150,36 +229,79 @@ void Store::Disconnect() {
 
 bool Store::Exec(const char* sql) { return db_ && sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
+void Store::Stamp(int64_t macroId) {
+  if (!now_) return;
+  // A time that cannot be written leaves the old one: it is shown, never relied on.
+  Statement(db_, "UPDATE 宏 SET 修改时间 = ?1 WHERE ID = ?2").Text(1, now_()).Int(2, macroId).Done();
+}
+
+namespace {
+
+// The macro a record belongs to (0 when there is no such record).
+int64_t MacroOf(sqlite3* db, int64_t operationId) {
+  Statement s(db, "SELECT 宏 FROM 数据存放 WHERE ID = ?1");
+  s.Int(1, operationId);
+  return s.Row() ? s.Int64(0) : 0;
+}
+
+// A number field of a record: "" stands for the column's default 0; anything else must pass
+// ParseInt32.
+std::optional<int32_t> NumberField(std::string_view text) {
+  if (text.empty()) return 0;
+  return ParseInt32(text);
+}
+
+std::optional<std::string> SeedText(const std::optional<uint64_t>& seed) {
+  if (!seed) return std::nullopt;
+  return std::to_string(*seed);
+}
+
+}  // namespace
+
 // 运行时间 and 代码运行次数 are meant to hold one row each, but a user may edit the file. Reads and
 // writes address the same row: the lowest 编号 of 运行时间, and the highest ID of 代码运行次数 (the
-// settings page read every row in turn, so the last one decided).
-std::string Store::ReadLoopInterval() {
+// settings page read every row in turn, so the last one decided). Other macros keep theirs in 宏.
+std::string Store::ReadLoopInterval(int64_t macroId) {
+  if (macroId != kFirstMacroId) {
+    Statement s(db_, "SELECT 循环时间 FROM 宏 WHERE ID = ?1");
+    s.Int(1, macroId);
+    return s.Row() ? s.Field(0) : std::string();
+  }
   Statement s(db_, "SELECT 运行时间 FROM 运行时间 ORDER BY 编号 LIMIT 1");
   return s.Row() ? s.Field(0) : std::string();
 }
 
-bool Store::SetLoopInterval(std::string_view ms) {
+bool Store::SetLoopInterval(std::string_view ms, int64_t macroId) {
   const auto v = ParseInt32(ms);
   if (!v) return false;
-  return Statement(db_, "UPDATE 运行时间 SET 运行时间 = ?1 WHERE 编号 = (SELECT min(编号) FROM 运行时间)")
-      .Int(1, *v)
-      .Changed();
+  return WriteStamped(macroId, [&] {
+    return macroId == kFirstMacroId
+               ? Statement(db_, "UPDATE 运行时间 SET 运行时间 = ?1 WHERE 编号 = (SELECT min(编号) FROM 运行时间)")
+                     .Int(1, *v)
+                     .Changed()
+               : Statement(db_, "UPDATE 宏 SET 循环时间 = ?1 WHERE ID = ?2").Int(1, *v).Int(2, macroId).Changed();
+  });
 }
 
-std::vector<StoredOperation> Store::ReadOperations() {
+std::vector<StoredOperation> Store::ReadOperations(int64_t macroId) {
   std::vector<StoredOperation> rows;
-  Statement s(db_, "SELECT ID, 类型, 坐标X, 坐标Y, 参数一, 参数二, 参数三, 延迟 FROM 数据存放 ORDER BY ID");
+  Statement s(db_,
+              "SELECT ID, 类型, 坐标X, 坐标Y, 参数一, 参数二, 参数三, 延迟 FROM 数据存放 WHERE 宏 = ?1 "
+              "ORDER BY 顺序 NULLS LAST, ID");
+  s.Int(1, macroId);
   while (s.Row()) {
     rows.push_back({s.Int64(0), s.Field(1), s.Field(2), s.Field(3), s.Field(4), s.Field(5), s.Field(6), s.Field(7)});
   }
   return rows;
 }
 
-bool Store::DeleteAllOperations() { return Statement(db_, "DELETE FROM 数据存放").Done(); }
+bool Store::DeleteAllOperations(int64_t macroId) {
+  return WriteStamped(macroId, [&] { return Statement(db_, "DELETE FROM 数据存放 WHERE 宏 = ?1").Int(1, macroId).Done(); });
+}
 
 bool Store::DeleteOperation(int64_t id) {
   // A record that is already gone counts as deleted: what the user asked for is true.
-  return Statement(db_, "DELETE FROM 数据存放 WHERE ID = ?1").Int(1, id).Done();
+  return WriteStamped(MacroOf(db_, id), [&] { return Statement(db_, "DELETE FROM 数据存放 WHERE ID = ?1").Int(1, id).Done(); });
 }
 
 namespace {
@@ -189,53 +311,229 @@ std::optional<int64_t> InsertedId(sqlite3* db, Statement& s) {
 }
 }  // namespace
 
-std::optional<int64_t> Store::InsertClick(std::string_view kind, std::string_view button, std::string_view action) {
-  Statement s(db_, "INSERT INTO 数据存放 (类型, 参数一, 参数二) VALUES (?1, ?2, ?3)");
-  s.Text(1, kind).Text(2, button).Text(3, action);
-  return InsertedId(db_, s);
+bool Store::WriteStamped(int64_t macroId, const std::function<bool()>& write) {
+  Transaction t(db_);
+  if (!t.Open() || !write()) return false;
+  Stamp(macroId);
+  return t.Commit();
 }
 
-std::optional<int64_t> Store::InsertMove(std::string_view kind, std::string_view x, std::string_view y) {
+std::optional<int64_t> Store::InsertStamped(int64_t macroId, Statement& insert) {
+  std::optional<int64_t> id;
+  if (!WriteStamped(macroId, [&] { return (id = InsertedId(db_, insert)).has_value(); })) return std::nullopt;
+  return id;
+}
+
+// The typed inserts name only the fields their kind uses, as the editors always have; the rest
+// keep their defaults. A row is appended to its macro by having no place (see the schema).
+std::optional<int64_t> Store::InsertClick(std::string_view kind, std::string_view button, std::string_view action,
+                                          int64_t macroId) {
+  Statement s(db_, "INSERT INTO 数据存放 (类型, 参数一, 参数二, 宏) VALUES (?1, ?2, ?3, ?4)");
+  s.Text(1, kind).Text(2, button).Text(3, action).Int(4, macroId);
+  return InsertStamped(macroId, s);
+}
+
+std::optional<int64_t> Store::InsertMove(std::string_view kind, std::string_view x, std::string_view y,
+                                         int64_t macroId) {
   const auto vx = ParseInt32(x), vy = ParseInt32(y);
   if (!vx || !vy) return std::nullopt;
-  Statement s(db_, "INSERT INTO 数据存放 (类型, 坐标X, 坐标Y) VALUES (?1, ?2, ?3)");
-  s.Text(1, kind).Int(2, *vx).Int(3, *vy);
-  return InsertedId(db_, s);
+  Statement s(db_, "INSERT INTO 数据存放 (类型, 坐标X, 坐标Y, 宏) VALUES (?1, ?2, ?3, ?4)");
+  s.Text(1, kind).Int(2, *vx).Int(3, *vy).Int(4, macroId);
+  return InsertStamped(macroId, s);
 }
 
-std::optional<int64_t> Store::InsertKeys(std::string_view key1, std::string_view key2, std::string_view key3) {
-  Statement s(db_, "INSERT INTO 数据存放 (类型, 参数一, 参数二, 参数三) VALUES ('键盘操作', ?1, ?2, ?3)");
-  s.Text(1, key1).Text(2, key2).Text(3, key3);
-  return InsertedId(db_, s);
+std::optional<int64_t> Store::InsertKeys(std::string_view key1, std::string_view key2, std::string_view key3,
+                                         int64_t macroId) {
+  Statement s(db_, "INSERT INTO 数据存放 (类型, 参数一, 参数二, 参数三, 宏) VALUES ('键盘操作', ?1, ?2, ?3, ?4)");
+  s.Text(1, key1).Text(2, key2).Text(3, key3).Int(4, macroId);
+  return InsertStamped(macroId, s);
 }
 
-std::optional<int64_t> Store::InsertDelay(std::string_view ms) {
+std::optional<int64_t> Store::InsertDelay(std::string_view ms, int64_t macroId) {
   const auto v = ParseInt32(ms);
   if (!v) return std::nullopt;
-  Statement s(db_, "INSERT INTO 数据存放 (类型, 延迟) VALUES ('延迟', ?1)");
-  s.Int(1, *v);
-  return InsertedId(db_, s);
+  Statement s(db_, "INSERT INTO 数据存放 (类型, 延迟, 宏) VALUES ('延迟', ?1, ?2)");
+  s.Int(1, *v).Int(2, macroId);
+  return InsertStamped(macroId, s);
 }
 
-std::optional<int64_t> Store::InsertOperation(const StoredOperation& row) {
+bool Store::UpdateOperation(int64_t id, const StoredOperation& f) {
+  const auto x = NumberField(f.x), y = NumberField(f.y), delay = NumberField(f.delay);
+  if (!x || !y || !delay) return false;
+  Statement s(db_,
+              "UPDATE 数据存放 SET 类型 = ?1, 坐标X = ?2, 坐标Y = ?3, 参数一 = ?4, 参数二 = ?5, 参数三 = ?6, 延迟 = ?7 "
+              "WHERE ID = ?8");
+  s.Text(1, f.kind).Int(2, *x).Int(3, *y).Text(4, f.param1).Text(5, f.param2).Text(6, f.param3).Int(7, *delay);
+  s.Int(8, id);
+  return WriteStamped(MacroOf(db_, id), [&] { return s.Changed(); });
+}
+
+std::optional<int64_t> Store::CopyOperation(int64_t id) {
+  // Every field as stored, Nulls included.
+  Statement s(db_,
+              "INSERT INTO 数据存放 (类型, 坐标X, 坐标Y, 参数一, 参数二, 参数三, 延迟, 宏) "
+              "SELECT 类型, 坐标X, 坐标Y, 参数一, 参数二, 参数三, 延迟, 宏 FROM 数据存放 WHERE ID = ?1");
+  s.Int(1, id);
+  std::optional<int64_t> copy;
+  const bool copied = WriteStamped(MacroOf(db_, id), [&] {
+    if (!s.Done() || sqlite3_changes(db_) == 0) return false;
+    copy = sqlite3_last_insert_rowid(db_);
+    return true;
+  });
+  return copied ? copy : std::nullopt;
+}
+
+bool Store::StoreOrder(int64_t macroId, std::span<const int64_t> idsInOrder) {
+  return WriteStamped(macroId, [&] {
+    // Only places that differ are written (a swap of two rows writes two records): the places
+    // there are now, by ID, are read in one pass.
+    std::vector<std::pair<int64_t, int64_t>> places;  // (ID, place or -1 for none), ascending ID
+    Statement read(db_, "SELECT ID, ifnull(顺序, -1) FROM 数据存放 WHERE 宏 = ?1 ORDER BY ID");
+    read.Int(1, macroId);
+    while (read.Row()) places.emplace_back(read.Int64(0), read.Int64(1));
+    Statement write(db_, "UPDATE 数据存放 SET 顺序 = ?1 WHERE ID = ?2");
+    int64_t place = 0;
+    for (const int64_t id : idsInOrder) {
+      ++place;
+      const auto at = std::lower_bound(places.begin(), places.end(), std::make_pair(id, INT64_MIN));
+      if (at == places.end() || at->first != id || at->second == place) continue;  // not the macro's, or in place
+      write.Reset();
+      if (!write.Int(1, place).Int(2, id).Done()) return false;
+    }
+    return true;
+  });
+}
+
+std::vector<StoredMacro> Store::ReadMacros() {
+  std::vector<StoredMacro> macros;
+  Statement s(db_,
+              "SELECT ID, 名称, 修改时间, (SELECT count(*) FROM 数据存放 WHERE 数据存放.宏 = 宏.ID) "
+              "FROM 宏 ORDER BY ID");
+  while (s.Row()) macros.push_back({s.Int64(0), s.Field(1), s.Int64(3), s.Field(2)});
+  return macros;
+}
+
+std::optional<int64_t> Store::CreateMacro(std::string_view name, const MacroSettings& m,
+                                          std::span<const StoredOperation> rows) {
+  Transaction t(db_);
+  if (!t.Open()) return std::nullopt;
+  Statement macro(db_,
+                  "INSERT INTO 宏 (名称, 修改时间, 循环时间, 是否循环, 运行次数, 移动点击停顿, 速度, 时间抖动, "
+                  "位置抖动, 移动即停, 随机种子) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
+  macro.Text(1, name).Text(2, now_ ? now_() : std::string()).Int(3, m.loopIntervalMs).Int(4, m.loop ? 1 : 0);
+  macro.Int(5, m.count).Int(6, m.pauseAfterMoveClickMs).Double(7, m.speed).Int(8, m.jitterMs).Int(9, m.jitterPx);
+  macro.Int(10, m.stopOnMouseMove ? 1 : 0);
+  if (const auto seed = SeedText(m.seed)) macro.Text(11, *seed); else macro.Null(11);
+  const auto id = InsertedId(db_, macro);
+  if (!id) return std::nullopt;
+  // One prepared statement for every row: a macro of 100,000 rows is stored in a fraction of a second.
+  Statement row(db_,
+                "INSERT INTO 数据存放 (类型, 坐标X, 坐标Y, 参数一, 参数二, 参数三, 延迟, 宏, 顺序) "
+                "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+  int64_t place = 0;
+  for (const StoredOperation& f : rows) {
+    const auto x = NumberField(f.x), y = NumberField(f.y), delay = NumberField(f.delay);
+    if (!x || !y || !delay) return std::nullopt;
+    row.Reset();
+    row.Text(1, f.kind).Int(2, *x).Int(3, *y).Text(4, f.param1).Text(5, f.param2).Text(6, f.param3).Int(7, *delay);
+    if (!row.Int(8, *id).Int(9, ++place).Done()) return std::nullopt;
+  }
+  return t.Commit() ? id : std::nullopt;
+}
+
+bool Store::RenameMacro(int64_t id, std::string_view name) {
+  return WriteStamped(id, [&] { return Statement(db_, "UPDATE 宏 SET 名称 = ?1 WHERE ID = ?2").Text(1, name).Int(2, id).Changed(); });
+}
+
+bool Store::DeleteMacro(int64_t id) {
+  if (id == kFirstMacroId) return false;
+  Transaction t(db_);
+  if (!t.Open()) return false;
+  return Statement(db_, "DELETE FROM 数据存放 WHERE 宏 = ?1").Int(1, id).Done() &&
+         Statement(db_, "DELETE FROM 宏 WHERE ID = ?1").Int(1, id).Changed() && t.Commit();
+}
+
+std::optional<MacroSettings> Store::ReadMacroSettings(int64_t id) {
+  Statement s(db_,
+              "SELECT 循环时间, 是否循环, 运行次数, 移动点击停顿, 速度, 时间抖动, 位置抖动, 移动即停, 随机种子 "
+              "FROM 宏 WHERE ID = ?1");
+  s.Int(1, id);
+  if (!s.Row()) return std::nullopt;
+  MacroSettings m;
+  m.loopIntervalMs = static_cast<int32_t>(s.Int64(0));
+  m.loop = s.Int64(1) != 0;
+  m.count = static_cast<int32_t>(s.Int64(2));
+  m.pauseAfterMoveClickMs = static_cast<int32_t>(s.Int64(3));
+  m.speed = s.DoubleAt(4);
+  m.jitterMs = static_cast<int32_t>(s.Int64(5));
+  m.jitterPx = static_cast<int32_t>(s.Int64(6));
+  m.stopOnMouseMove = s.Int64(7) != 0;
+  if (s.Type(8) != SQLITE_NULL) {
+    const std::string seed = s.Field(8);
+    char* end = nullptr;
+    const unsigned long long v = std::strtoull(seed.c_str(), &end, 10);
+    if (!seed.empty() && end && *end == '\0') m.seed = v;
+  }
+  if (id == kFirstMacroId) {
+    // The first macro's run settings are the older tables' (an empty table leaves the default).
+    const std::string interval = ReadLoopInterval(id);
+    if (!interval.empty()) m.loopIntervalMs = TextToInt(interval);
+    if (const auto mode = ReadRunMode(id)) {
+      m.loop = mode->loopFlag != "FALSE";
+      m.count = TextToInt(mode->count);
+    }
+  }
+  return m;
+}
+
+bool Store::SetMacroOptions(int64_t id, const MacroSettings& m) {
+  Statement s(db_,
+              "UPDATE 宏 SET 移动点击停顿 = ?1, 速度 = ?2, 时间抖动 = ?3, 位置抖动 = ?4, 移动即停 = ?5, 随机种子 = ?6 "
+              "WHERE ID = ?7");
+  s.Int(1, m.pauseAfterMoveClickMs).Double(2, m.speed).Int(3, m.jitterMs).Int(4, m.jitterPx);
+  s.Int(5, m.stopOnMouseMove ? 1 : 0);
+  if (const auto seed = SeedText(m.seed)) s.Text(6, *seed); else s.Null(6);
+  s.Int(7, id);
+  return WriteStamped(id, [&] { return s.Changed(); });
+}
+
+std::optional<int64_t> Store::ReadCurrentMacro() {
+  Statement s(db_, "SELECT 值 FROM 选项 WHERE 名称 = '当前宏' AND typeof(值) = 'integer'");
+  if (!s.Row()) return std::nullopt;
+  return s.Int64(0);
+}
+
+bool Store::SetCurrentMacro(int64_t id) {
+  return Statement(db_, "INSERT OR REPLACE INTO 选项 (名称, 值) VALUES ('当前宏', ?1)").Int(1, id).Done();
+}
+
+std::optional<int64_t> Store::InsertOperationRow(const StoredOperation& row, int64_t macroId) {
   const auto number = [](const std::string& t) { return t.empty() ? std::optional<int32_t>(0) : ParseInt32(t); };
   const auto x = number(row.x), y = number(row.y), delay = number(row.delay);
   if (!x || !y || !delay) return std::nullopt;
-  Statement s(db_, "INSERT INTO 数据存放 (类型, 坐标X, 坐标Y, 参数一, 参数二, 参数三, 延迟) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+  Statement s(db_,
+              "INSERT INTO 数据存放 (类型, 坐标X, 坐标Y, 参数一, 参数二, 参数三, 延迟, 宏) "
+              "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
   s.TextOrNull(1, row.kind).Int(2, *x).Int(3, *y).TextOrNull(4, row.param1).TextOrNull(5, row.param2);
-  s.TextOrNull(6, row.param3).Int(7, *delay);
+  s.TextOrNull(6, row.param3).Int(7, *delay).Int(8, macroId);
   return InsertedId(db_, s);
 }
 
-std::vector<std::optional<int64_t>> Store::InsertOperations(std::span<const StoredOperation> rows) {
+std::optional<int64_t> Store::InsertOperation(const StoredOperation& row, int64_t macroId) {
+  std::optional<int64_t> id;
+  if (!WriteStamped(macroId, [&] { return (id = InsertOperationRow(row, macroId)).has_value(); })) return std::nullopt;
+  return id;
+}
+
+std::vector<std::optional<int64_t>> Store::InsertOperations(std::span<const StoredOperation> rows, int64_t macroId) {
   std::vector<std::optional<int64_t>> ids(rows.size());
-  if (rows.empty() || !Exec("BEGIN IMMEDIATE")) return ids;
+  if (rows.empty()) return ids;
+  Transaction t(db_);
+  if (!t.Open()) return ids;
   // A refused row undoes only its own statement; the transaction goes on with the next.
-  for (size_t i = 0; i < rows.size(); ++i) ids[i] = InsertOperation(rows[i]);
-  if (!Exec("COMMIT")) {
-    Exec("ROLLBACK");
-    return std::vector<std::optional<int64_t>>(rows.size());
-  }
+  for (size_t i = 0; i < rows.size(); ++i) ids[i] = InsertOperationRow(rows[i], macroId);
+  Stamp(macroId);
+  if (!t.Commit()) return std::vector<std::optional<int64_t>>(rows.size());
   return ids;
 }
 
@@ -255,21 +553,33 @@ bool Store::InsertPosition(std::string_view processName, std::string_view x, std
       .Done();
 }
 
-bool Store::SetRunModeInfinite() {
-  return Statement(db_, "UPDATE 代码运行次数 SET 是否循环 = 1 WHERE ID = (SELECT max(ID) FROM 代码运行次数)").Changed();
+bool Store::SetRunModeInfinite(int64_t macroId) {
+  return WriteStamped(macroId, [&] {
+    return macroId == kFirstMacroId
+               ? Statement(db_, "UPDATE 代码运行次数 SET 是否循环 = 1 WHERE ID = (SELECT max(ID) FROM 代码运行次数)")
+                     .Changed()
+               : Statement(db_, "UPDATE 宏 SET 是否循环 = 1 WHERE ID = ?1").Int(1, macroId).Changed();
+  });
 }
 
-bool Store::SetRunModeCustom(std::string_view count) {
+bool Store::SetRunModeCustom(std::string_view count, int64_t macroId) {
   const auto v = ParseInt32(count);
   if (!v) return false;
-  return Statement(db_,
-                   "UPDATE 代码运行次数 SET 是否循环 = 0, 运行次数 = ?1 WHERE ID = (SELECT max(ID) FROM 代码运行次数)")
-      .Int(1, *v)
-      .Changed();
+  return WriteStamped(macroId, [&] {
+    return macroId == kFirstMacroId
+               ? Statement(db_,
+                           "UPDATE 代码运行次数 SET 是否循环 = 0, 运行次数 = ?1 WHERE ID = (SELECT max(ID) FROM 代码运行次数)")
+                     .Int(1, *v)
+                     .Changed()
+               : Statement(db_, "UPDATE 宏 SET 是否循环 = 0, 运行次数 = ?1 WHERE ID = ?2").Int(1, *v).Int(2, macroId).Changed();
+  });
 }
 
-std::optional<StoredRunMode> Store::ReadRunMode() {
-  Statement s(db_, "SELECT 是否循环, 运行次数 FROM 代码运行次数 ORDER BY ID DESC LIMIT 1");
+std::optional<StoredRunMode> Store::ReadRunMode(int64_t macroId) {
+  Statement s(db_, macroId == kFirstMacroId
+                       ? "SELECT 是否循环, 运行次数 FROM 代码运行次数 ORDER BY ID DESC LIMIT 1"
+                       : "SELECT 是否循环, 运行次数 FROM 宏 WHERE ID = ?1");
+  if (macroId != kFirstMacroId) s.Int(1, macroId);
   if (!s.Row()) return std::nullopt;
   StoredRunMode mode;
   if (s.Type(0) != SQLITE_NULL) mode.loopFlag = s.Int64(0) != 0 ? "TRUE" : "FALSE";

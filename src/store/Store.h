@@ -1,7 +1,8 @@
 #pragma once
-// The store: one SQLite file holding the operations, the run settings and the saved window
-// positions. Every statement the program sends is a typed call here, with bound values.
+// The store: one SQLite file holding the macros and their operations, the run settings and the
+// saved window positions. Every statement the program sends is a typed call here, with bound values.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -17,6 +18,20 @@ namespace xs {
 
 enum class CreateResult { Created, AlreadyExists, Failed };
 
+// Why a Connect failed.
+enum class ConnectError {
+  None,
+  NotOurs,        // missing, foreign or damaged
+  NewerVersion,   // made by a newer release: left untouched
+  UpgradeFailed,  // an upgrade step failed: the file is as it was
+};
+
+// The first macro, "默认宏": its settings live in the tables 运行时间 and 代码运行次数, and a row
+// inserted into 数据存放 with only the older columns belongs to it. It cannot be deleted.
+inline constexpr int64_t kFirstMacroId = 1;
+
+class Statement;
+
 class Store {
  public:
   Store();
@@ -29,48 +44,99 @@ class Store {
   // touched.
   static CreateResult CreateIfMissing(const std::string& path);
 
-  // Opens the file; fails (false) for a missing file, a file that is not ours, or a damaged one.
-  // A failed Connect leaves the file byte-for-byte unchanged.
-  bool Connect(const std::string& path);
+  // Opens the file and brings it to the current schema version: the upgrade steps run in one
+  // transaction before anything else reads the file. Fails (false, *why set when given) for a
+  // missing file, a file that is not ours, a damaged one, one from a newer version, or a failed
+  // upgrade; a failed Connect leaves the file byte-for-byte unchanged.
+  bool Connect(const std::string& path, ConnectError* why = nullptr);
   void Disconnect();
   bool IsConnected() const { return db_ != nullptr; }
 
-  // 运行时间: the stored loop interval as text ("" when the table is empty). Read and written in
-  // the row of the lowest 编号; a write that finds no row fails.
-  std::string ReadLoopInterval();
-  // bare value: must pass ParseInt32.
-  bool SetLoopInterval(std::string_view ms);
+  // The text written as a macro's 修改时间 by every call that changes the macro (its rows, its
+  // settings, its name). Without one the time is left as it was.
+  void SetTimeSource(std::function<std::string()> now) { now_ = std::move(now); }
 
-  // 数据存放, in ascending ID.
-  std::vector<StoredOperation> ReadOperations();
-  bool DeleteAllOperations();
+  // The loop interval as text ("" when none is stored). For the first macro: 运行时间, read and
+  // written in the row of the lowest 编号; a write that finds no row fails.
+  std::string ReadLoopInterval(int64_t macroId = kFirstMacroId);
+  // bare value: must pass ParseInt32.
+  bool SetLoopInterval(std::string_view ms, int64_t macroId = kFirstMacroId);
+
+  // 数据存放: a macro's rows in their order.
+  std::vector<StoredOperation> ReadOperations(int64_t macroId = kFirstMacroId);
+  bool DeleteAllOperations(int64_t macroId = kFirstMacroId);
   bool DeleteOperation(int64_t id);
-  // Each insert returns the new record's ID, or nullopt when refused (a bare value that is not a
-  // 32-bit integer, a text longer than its column, a store failure).
-  std::optional<int64_t> InsertClick(std::string_view kind, std::string_view button, std::string_view action);
-  std::optional<int64_t> InsertMove(std::string_view kind, std::string_view x, std::string_view y);
-  std::optional<int64_t> InsertKeys(std::string_view key1, std::string_view key2, std::string_view key3);
-  std::optional<int64_t> InsertDelay(std::string_view ms);
+  // Each insert appends a row to the macro and returns the new record's ID, or nullopt when
+  // refused (a bare value that is not a 32-bit integer, a text longer than its column, a store
+  // failure).
+  std::optional<int64_t> InsertClick(std::string_view kind, std::string_view button, std::string_view action,
+                                     int64_t macroId = kFirstMacroId);
+  std::optional<int64_t> InsertMove(std::string_view kind, std::string_view x, std::string_view y,
+                                    int64_t macroId = kFirstMacroId);
+  std::optional<int64_t> InsertKeys(std::string_view key1, std::string_view key2, std::string_view key3,
+                                    int64_t macroId = kFirstMacroId);
+  std::optional<int64_t> InsertDelay(std::string_view ms, int64_t macroId = kFirstMacroId);
+  // Every field of a record at once (the number fields as decimal text, "" for 0); the record
+  // keeps its ID, macro and place. Fails when no record has that ID.
+  bool UpdateOperation(int64_t id, const StoredOperation& fields);
+  // A copy of a record, in the same macro, with a new ID; placed last until StoreOrder places it.
+  std::optional<int64_t> CopyOperation(int64_t id);
+  // Gives the macro's records these places, first to last. Records of the macro not named keep
+  // theirs. All or nothing.
+  bool StoreOrder(int64_t macroId, std::span<const int64_t> idsInOrder);
+
+  // 宏: the macros in the order they were made, with their row counts.
+  std::vector<StoredMacro> ReadMacros();
+  // A new macro with its settings and rows, in one transaction: nullopt when anything is refused
+  // (a name that is empty, longer than 50 characters or taken without regard to case; a value
+  // out of range), and then nothing is stored. The rows' IDs are not used.
+  std::optional<int64_t> CreateMacro(std::string_view name, const MacroSettings& settings,
+                                     std::span<const StoredOperation> rows);
+  bool RenameMacro(int64_t id, std::string_view name);
+  // Deletes the macro and its rows; the first macro is never deleted.
+  bool DeleteMacro(int64_t id);
+  // Every setting of a macro; nullopt when there is no such macro.
+  std::optional<MacroSettings> ReadMacroSettings(int64_t id);
+  // The options of a macro other than its loop interval, mode and count (those have their own
+  // calls above and below): the pause after moves and clicks, speed, jitter, stop on mouse move, seed.
+  bool SetMacroOptions(int64_t id, const MacroSettings& settings);
+  // The macro the program shows and plays; nullopt when none is recorded.
+  std::optional<int64_t> ReadCurrentMacro();
+  bool SetCurrentMacro(int64_t id);
   // A row of any kind with the fields as the store reads them back: 坐标X, 坐标Y and 延迟 empty
-  // (0) or passing ParseInt32, an empty text stored as Null. The id field is not used.
-  std::optional<int64_t> InsertOperation(const StoredOperation& row);
+  // (0) or passing ParseInt32, an empty text stored as Null; appended to the macro. The id field
+  // is not used.
+  std::optional<int64_t> InsertOperation(const StoredOperation& row, int64_t macroId = kFirstMacroId);
   // The rows in one transaction (one sync of the file for all of them): each row's new ID, or
   // nullopt for a row refused as InsertOperation would refuse it (the others are kept), or for
   // every row when the transaction could not be committed.
-  std::vector<std::optional<int64_t>> InsertOperations(std::span<const StoredOperation> rows);
+  std::vector<std::optional<int64_t>> InsertOperations(std::span<const StoredOperation> rows,
+                                                       int64_t macroId = kFirstMacroId);
 
   // 进程位置: rows for a process name (compared without regard to case), oldest first.
   std::vector<StoredPosition> ReadPositions(std::string_view processName);
   bool InsertPosition(std::string_view processName, std::string_view x, std::string_view y);
 
-  // 代码运行次数: read and written in the row of the highest ID; a write that finds no row fails.
-  bool SetRunModeInfinite();
-  bool SetRunModeCustom(std::string_view count);  // bare value
-  std::optional<StoredRunMode> ReadRunMode();
+  // The run mode and count. For the first macro: 代码运行次数, read and written in the row of the
+  // highest ID; a write that finds no row fails.
+  bool SetRunModeInfinite(int64_t macroId = kFirstMacroId);
+  bool SetRunModeCustom(std::string_view count, int64_t macroId = kFirstMacroId);  // bare value
+  std::optional<StoredRunMode> ReadRunMode(int64_t macroId = kFirstMacroId);
 
  private:
   bool Exec(const char* sql);
+  bool Upgrade(ConnectError* why);
+  // Sets the macro's 修改时间 (inside the caller's transaction).
+  void Stamp(int64_t macroId);
+  std::optional<int64_t> InsertOperationRow(const StoredOperation& row, int64_t macroId);
+  // Runs a write and the stamp of its macro in one transaction; false, and nothing kept, when
+  // the write did not do what it should.
+  bool WriteStamped(int64_t macroId, const std::function<bool()>& write);
+  // An INSERT of a row of the macro, stamped: the new record's ID.
+  std::optional<int64_t> InsertStamped(int64_t macroId, Statement& insert);
+
   sqlite3* db_ = nullptr;
+  std::function<std::string()> now_;
 };
 
 // The value that marks a store file as ours (PRAGMA application_id).

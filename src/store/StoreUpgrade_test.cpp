@@ -1,0 +1,155 @@
+// The upgrade chain: a store file of version 1, made by the program of that version (the committed
+// fixture), keeps every row, ID, setting and position; a failed upgrade or a newer file leaves
+// the file byte for byte as it was.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "FakeSystem.h"
+#include "StoreFiles.h"
+#include "store/Schema.h"
+#include "store/Store.h"
+
+namespace xs {
+namespace {
+
+using ::xs::testing::ExecSql;
+using ::xs::testing::FixturePath;
+using ::xs::testing::QueryText;
+using ::xs::testing::ReadBytes;
+using ::xs::testing::TempDir;
+
+class StoreUpgrade : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(ExecSql(path, ReadBytes(FixturePath("store-v1.sql")), &error)) << error;
+    ASSERT_EQ(QueryText(path, "PRAGMA user_version"), "1");
+  }
+  TempDir dir;
+  std::string path = dir.Path("NBDA.rdb");
+  Store store;
+};
+
+TEST_F(StoreUpgrade, VersionOneKeepsEveryRowIdSettingAndPosition) {
+  ConnectError why = ConnectError::NotOurs;
+  ASSERT_TRUE(store.Connect(path, &why));
+  EXPECT_EQ(why, ConnectError::None);
+  EXPECT_EQ(QueryText(path, "PRAGMA user_version"), std::to_string(schema::kUserVersion));
+
+  // The rows become the first macro, "默认宏", in their ID order, every field as it was.
+  const auto macros = store.ReadMacros();
+  ASSERT_EQ(macros.size(), 1u);
+  EXPECT_EQ(macros[0].id, kFirstMacroId);
+  EXPECT_EQ(macros[0].name, "默认宏");
+  EXPECT_EQ(macros[0].rowCount, 11);
+  EXPECT_EQ(store.ReadCurrentMacro(), kFirstMacroId);
+  const std::vector<StoredOperation> expected = {
+      {1, "鼠标点击", "0", "0", "左键", "单击", "", "0"},   {2, "鼠标移动", "-1280", "1079", "", "", "", "0"},
+      {3, "鼠标点击", "0", "0", "右键", "双击", "", "0"},   {4, "键盘操作", "0", "0", "17", "86", "", "0"},
+      {6, "延迟", "0", "0", "", "", "", "250"},              {7, "键盘操作", "0", "0", "65", "", "", "0"},
+      {8, "鼠标点击", "0", "0", "中键", "按下", "", "0"},   {9, "鼠标点击", "0", "0", "中键", "放开", "", "0"},
+      {10, "键盘操作", "0", "0", "17", "16", "83", "0"},    {11, "鼠标移动", "7", "0", "", "", "", "0"},
+      {12, "延迟", "0", "0", "", "", "", "0"},
+  };
+  const auto rows = store.ReadOperations(kFirstMacroId);
+  ASSERT_EQ(rows.size(), expected.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(i);
+    const auto& r = rows[i];
+    const auto& e = expected[i];
+    EXPECT_EQ(r.id, e.id);
+    EXPECT_EQ((std::vector<std::string>{r.kind, r.x, r.y, r.param1, r.param2, r.param3, r.delay}),
+              (std::vector<std::string>{e.kind, e.x, e.y, e.param1, e.param2, e.param3, e.delay}));
+  }
+  // The empty key codes stay empty texts, the missing ones Nulls.
+  EXPECT_EQ(QueryText(path, "SELECT quote(参数二) || quote(参数三) FROM 数据存放 WHERE ID = 7"), "''''");
+  EXPECT_EQ(QueryText(path, "SELECT quote(参数三) FROM 数据存放 WHERE ID = 1"), "NULL");
+
+  // Settings: the first macro's are still the older tables'.
+  EXPECT_EQ(store.ReadLoopInterval(), "1500");
+  ASSERT_TRUE(store.ReadRunMode());
+  EXPECT_EQ(store.ReadRunMode()->loopFlag, "FALSE");
+  EXPECT_EQ(store.ReadRunMode()->count, "7");
+  const auto settings = store.ReadMacroSettings(kFirstMacroId);
+  ASSERT_TRUE(settings);
+  EXPECT_EQ(settings->loopIntervalMs, 1500);
+  EXPECT_FALSE(settings->loop);
+  EXPECT_EQ(settings->count, 7);
+  EXPECT_EQ(settings->pauseAfterMoveClickMs, 500);
+
+  // Positions, shared by every macro.
+  EXPECT_EQ(store.ReadPositions("QQ.exe").size(), 1u);
+  ASSERT_EQ(store.ReadPositions("notepad.exe").size(), 2u);
+  EXPECT_EQ(store.ReadPositions("notepad.exe")[1].x, "-5");
+
+  // IDs are still never reused: 13 was given and deleted.
+  EXPECT_EQ(store.InsertDelay("1"), 14);
+}
+
+TEST_F(StoreUpgrade, UpgradedFileOpensAgainWithoutAnotherStep) {
+  ASSERT_TRUE(store.Connect(path));
+  ASSERT_TRUE(store.RenameMacro(kFirstMacroId, "mine"));
+  store.Disconnect();
+  ASSERT_TRUE(store.Connect(path));
+  ASSERT_EQ(store.ReadMacros().size(), 1u);
+  EXPECT_EQ(store.ReadMacros()[0].name, "mine");
+}
+
+// Each case plants what makes one statement of the step fail: the first, one in the middle (after
+// columns were added to 数据存放) and the last.
+TEST_F(StoreUpgrade, FailedUpgradeLeavesTheFileByteForByteAndSaysSo) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"a table named 宏 exists", "CREATE TABLE 宏 (x);"},
+      {"the index name is taken", "CREATE INDEX 数据存放_宏 ON 进程位置 (ID);"},
+      {"a table named 选项 exists", "CREATE TABLE 选项 (x);"},
+  };
+  const std::string v1 = ReadBytes(FixturePath("store-v1.sql"));
+  for (const auto& [name, plant] : cases) {
+    SCOPED_TRACE(name);
+    std::filesystem::remove(path);
+    ASSERT_TRUE(ExecSql(path, v1 + plant));
+    const std::string before = ReadBytes(path);
+    ConnectError why = ConnectError::None;
+    EXPECT_FALSE(store.Connect(path, &why));
+    EXPECT_EQ(why, ConnectError::UpgradeFailed);
+    EXPECT_FALSE(store.IsConnected());
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
+  }
+}
+
+// A newer file may hold what this program cannot keep; a file without a version was never ours.
+TEST_F(StoreUpgrade, VersionsWithoutAStepAreRefusedAndLeftUntouched) {
+  const std::pair<int, ConnectError> cases[] = {
+      {schema::kUserVersion + 1, ConnectError::NewerVersion},
+      {0, ConnectError::NotOurs},
+  };
+  for (const auto& [version, expected] : cases) {
+    SCOPED_TRACE(version);
+    ASSERT_TRUE(ExecSql(path, "PRAGMA user_version = " + std::to_string(version)));
+    const std::string before = ReadBytes(path);
+    ConnectError why = ConnectError::None;
+    EXPECT_FALSE(store.Connect(path, &why));
+    EXPECT_EQ(why, expected);
+    EXPECT_EQ(ReadBytes(path), before);
+  }
+}
+
+TEST(StoreTemplate, NewFileIsMadeAtTheTemplateVersionAndUpgradedWhenOpened) {
+  TempDir dir;
+  const std::string path = dir.Path("NBDA.rdb");
+  ASSERT_EQ(Store::CreateIfMissing(path), CreateResult::Created);
+  EXPECT_EQ(QueryText(path, "PRAGMA user_version"), std::to_string(schema::kTemplateVersion));
+  Store store;
+  ASSERT_TRUE(store.Connect(path));
+  EXPECT_EQ(QueryText(path, "PRAGMA user_version"), std::to_string(schema::kUserVersion));
+  ASSERT_EQ(store.ReadMacros().size(), 1u);
+  EXPECT_EQ(store.ReadMacros()[0].name, "默认宏");
+  EXPECT_EQ(store.ReadMacros()[0].rowCount, 0);
+}
+
+}  // namespace
+}  // namespace xs
