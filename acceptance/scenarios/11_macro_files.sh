@@ -7,13 +7,6 @@
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 acc_scenario 11_macro_files
 
-# The file format comes with its own document; a tree without it has no macro files to test.
-if [ ! -f "$XS_ROOT/docs/macro-format.md" ]; then
-  printf '    SKIP  this tree has no macro file format yet (docs/macro-format.md, src/macrofile)\n'
-  acc_finish
-  exit
-fi
-
 macro_names() { dc list-rows "$MAIN" kMacroList | cut -f1; }
 macro_rows() {  # <macro id>: its stored rows, in order
   sql "SELECT 类型,坐标X,坐标Y,参数一,参数二,参数三,延迟 FROM 数据存放 WHERE 宏 = $1 ORDER BY 顺序 NULLS LAST, ID"

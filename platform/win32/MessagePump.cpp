@@ -68,15 +68,16 @@ bool MoveFocusByTab(const MSG& msg) {
 void DispatchOne(MSG& msg) {
   if (MoveFocusByTab(msg)) return;
   if (const HWND root = EscapeRoot(msg)) {
+    // As in every dialog, Esc on an open drop-down list closes the list (its choice cancelled)
+    // and nothing else. An editable combo box's edit would not close it by itself. (An open list
+    // holds the mouse capture, so this comes before the drag below.)
+    if (const HWND combo = OpenDropDownOf(root, msg.hwnd)) {
+      SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
+      return;
+    }
     // During a drag (a row of the list) Esc only ends the drag.
     if (GetCapture() != nullptr) {
       ReleaseCapture();
-      return;
-    }
-    // As in every dialog, Esc on an open drop-down list closes the list (its choice cancelled)
-    // and nothing else. An editable combo box's edit would not close it by itself.
-    if (const HWND combo = OpenDropDownOf(root, msg.hwnd)) {
-      SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
       return;
     }
     // Posted, not sent: the close runs after the current handler, like a click on the close box.

@@ -391,9 +391,6 @@ TEST_F(MacroBookTest, ExportThenImportGivesTheSameMacroAndMakesItCurrent) {
   const auto id = store().CreateMacro(
       "Second", s, std::vector<StoredOperation>{{0, "键盘操作", "0", "0", "17", "86", "", "0"}});
   ASSERT_TRUE(id);
-  std::string error;
-  if (!WriteMacroFile(dir.Path("probe.json"), *book().DocumentOf(*id), &error))
-    GTEST_SKIP() << "macro files are not readable or writable in this build: " << error;
 
   book().OnTabPageChanged();
   Select(*id);
