@@ -25,6 +25,8 @@ const std::map<std::string, std::set<std::string>> kAllowedEdges = {
     {"playback", {"operations", "log", "ports", "util"}},
     {"settings", {"store", "playback", "log", "ports", "util"}},
     {"macrofile", {"store", "operations", "util"}},
+    // The console player: its own composition of the playback graph, beside app/.
+    {"player", {"util", "ports", "log", "store", "operations", "playback", "macrofile"}},
     // The composition root: only platform code and tests include it.
     {"app", {"util", "ports", "log", "store", "operations", "placement", "playback", "settings", "macrofile"}},
 };
