@@ -21,7 +21,8 @@ class WindowLocator {
   WindowLocator(WindowSystem& system, Views& views);
 
   std::vector<std::string> ListProcessNames();
-  uint32_t FindProcessId(std::string_view name);        // 0 when none; ASCII case folding only
+  // 0 when none; ASCII case folding only, and a trailing ".exe" on either side is left out.
+  uint32_t FindProcessId(std::string_view name);
   WindowHandle FindProcessWindow(uint32_t pid);          // kNullWindow after one full sweep
   WindowHandle FindWindowOfProcessName(std::string_view name);  // kNoProcessWindow when no process
   WindowRect ReadWindowRect(WindowHandle w);             // all 0 when w is not a window
