@@ -15,7 +15,7 @@ packages=(
   mingw-w64 g++-mingw-w64-x86-64-posix
   wine64 wine fonts-wine
   xvfb xdotool x11-utils imagemagick fonts-wqy-microhei
-  googletest sqlite3
+  googletest sqlite3 nlohmann-json3-dev
 )
 # A Node.js of its own may already bring npm; Debian's npm would conflict with it.
 command -v npm >/dev/null 2>&1 || packages+=(npm)

@@ -1,13 +1,56 @@
+// Macro files on disk: the size limit checked before anything is read, and writes that never
+// leave a half-written file.
 #include "macrofile/MacroFile.h"
+
+#include <cerrno>
+#include <fstream>
+#include <system_error>
+
+#include "macrofile/AtomicWrite.h"
+#include "macrofile/Messages.h"
+#include "macrofile/Texts.h"
 
 namespace xs {
 
-MacroReadResult ParseMacroJson(std::string_view) { return {std::nullopt, "not built yet"}; }
-MacroReadResult ReadMacroFile(const std::string&) { return {std::nullopt, "not built yet"}; }
-std::string WriteMacroJson(const MacroDocument&) { return {}; }
-bool WriteMacroFile(const std::string&, const MacroDocument&, std::string* error) {
-  if (error) *error = "not built yet";
-  return false;
+MacroReadResult ReadMacroFile(const std::string& utf8Path, const MacroLimits& limits) {
+  using macrofile::FillText;
+  const std::filesystem::path path = macrofile::PathOfUtf8(utf8Path);
+  std::error_code ec;
+  const uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec) {
+    const bool missing = ec == std::errc::no_such_file_or_directory;
+    return {std::nullopt, missing ? FillText(texts::kMacroFileNotFound, {utf8Path})
+                                  : FillText(texts::kMacroFileUnreadable, {utf8Path, ec.message()})};
+  }
+  const auto tooLarge = [&](uint64_t bytes) {
+    return MacroReadResult{std::nullopt, FillText(texts::kMacroFileTooLarge, {macrofile::SizeText(bytes),
+                                                                              macrofile::SizeText(limits.maxBytes)})};
+  };
+  if (size > limits.maxBytes) return tooLarge(size);
+
+  const auto unreadable = [&] {
+    return MacroReadResult{std::nullopt, FillText(texts::kMacroFileUnreadable, {utf8Path, macrofile::LastFileError().message()})};
+  };
+  errno = 0;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return unreadable();
+  // Read to the end, not to the size seen above: the file may have grown since, but never past
+  // the limit.
+  std::string text;
+  text.reserve(static_cast<size_t>(size));
+  char chunk[1 << 16];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    text.append(chunk, static_cast<size_t>(in.gcount()));
+    if (text.size() > limits.maxBytes) return tooLarge(text.size());
+  }
+  if (in.bad()) return unreadable();
+  return ParseMacroJson(text, limits);
+}
+
+bool WriteMacroFile(const std::string& utf8Path, const MacroDocument& macro, std::string* error) {
+  const std::string text = WriteMacroJson(macro, error);
+  if (text.empty()) return false;  // the macro cannot be written; error says why
+  return macrofile::WriteFileAtomically(utf8Path, text, error);
 }
 
 }  // namespace xs

@@ -1,6 +1,8 @@
 #pragma once
 // Macro files: one macro (its name, its settings and its rows) as UTF-8 JSON with stable English
 // keys, the format "导出" writes and "导入" reads (docs/macro-format.md).
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,11 +23,23 @@ struct MacroReadResult {
   std::string error;                   // otherwise: what is wrong and where, for a message box
 };
 
-// All or nothing: a file with any fault gives no macro at all.
-MacroReadResult ParseMacroJson(std::string_view text);
-MacroReadResult ReadMacroFile(const std::string& utf8Path);
+// What a file may hold at most; tests lower them to reach the limits cheaply.
+struct MacroLimits {
+  uint64_t maxBytes = uint64_t{64} << 20;  // 64 MiB, checked before a file is read
+  size_t maxRows = 1'000'000;
+};
 
-std::string WriteMacroJson(const MacroDocument& macro);
+// The name's length limit in characters, the same as the store's.
+inline constexpr size_t kMacroNameMaxChars = 50;
+
+// All or nothing: a file with any fault gives no macro at all. Rows come back in the store's form
+// of a row the editors made (docs/macro-format.md says which texts each kind fills).
+MacroReadResult ParseMacroJson(std::string_view text, const MacroLimits& limits = {});
+MacroReadResult ReadMacroFile(const std::string& utf8Path, const MacroLimits& limits = {});
+
+// The file's text; empty (with *error set when given) for a macro the format cannot carry: a name
+// or setting out of range, a row whose store texts name no kind, button, action or number.
+std::string WriteMacroJson(const MacroDocument& macro, std::string* error = nullptr);
 // Writes a temporary file beside the target and renames it into place, so a failed write never
 // leaves a half-written file. False (with *error set when given) on failure.
 bool WriteMacroFile(const std::string& utf8Path, const MacroDocument& macro, std::string* error);

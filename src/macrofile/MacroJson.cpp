@@ -1,0 +1,394 @@
+// A macro as the file's text and back. Reading streams: each row is checked and turned into the
+// store's form as soon as its object ends, so a file of a million rows never stands in memory as
+// a tree of a million objects.
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <utility>
+
+#include "macrofile/FieldReader.h"
+#include "macrofile/MacroFile.h"
+#include "macrofile/RowKinds.h"
+#include "macrofile/Texts.h"
+#include "util/TextToInt.h"
+#include "util/Utf8.h"
+
+namespace xs {
+namespace {
+
+using macrofile::FieldReader;
+using macrofile::FillText;
+using macrofile::Json;
+using macrofile::Need;
+using macrofile::ShownText;
+using macrofile::ShownValue;
+
+constexpr char kFormat[] = "xingsuo-macro";
+constexpr int64_t kVersion = 1;
+// Far deeper than any macro file (a key code sits at depth 4) and shallow enough that a file of
+// nothing but brackets cannot make the reader hold millions of levels.
+constexpr size_t kMaxDepth = 64;
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+constexpr macrofile::IntRange kPositive{1, macrofile::kInt32Max, texts::kMustBePositive};
+constexpr macrofile::IntRange kNonNegative{0, macrofile::kInt32Max, texts::kMustBeNonNegative};
+constexpr macrofile::Choice<bool> kModes[] = {{"loop", true}, {"count", false}};
+constexpr double kSpeedMin = 0.1, kSpeedMax = 10.0;
+
+// ---- settings: a missing one keeps its default ----
+
+void ReadSettings(FieldReader& in, MacroSettings& s) {
+  in.Int("loopIntervalMs", kPositive, s.loopIntervalMs, Need::Optional);
+  in.OneOf<bool>("mode", kModes, s.loop, Need::Optional);
+  in.Int("count", kPositive, s.count, Need::Optional);
+  in.Int("pauseAfterMoveClickMs", kNonNegative, s.pauseAfterMoveClickMs, Need::Optional);
+  in.Number("speed", kSpeedMin, kSpeedMax, texts::kMustBeSpeed, s.speed, Need::Optional);
+  in.Int("jitterMs", kNonNegative, s.jitterMs, Need::Optional);
+  in.Int("jitterPx", kNonNegative, s.jitterPx, Need::Optional);
+  in.Bool("stopOnMouseMove", s.stopOnMouseMove, Need::Optional);
+  in.Unsigned64("seed", s.seed);
+  in.NoOtherKeys();
+}
+
+// The settings in the order they are written; the seed only when there is one.
+std::vector<std::pair<const char*, Json>> SettingsFields(const MacroSettings& s) {
+  std::vector<std::pair<const char*, Json>> fields = {
+      {"loopIntervalMs", s.loopIntervalMs},
+      {"mode", s.loop ? "loop" : "count"},
+      {"count", s.count},
+      {"pauseAfterMoveClickMs", s.pauseAfterMoveClickMs},
+      {"speed", s.speed},
+      {"jitterMs", s.jitterMs},
+      {"jitterPx", s.jitterPx},
+      {"stopOnMouseMove", s.stopOnMouseMove},
+  };
+  if (s.seed) fields.emplace_back("seed", *s.seed);
+  return fields;
+}
+
+// Empty when the name is one the store can take.
+std::string NameFault(const std::string& name) {
+  if (!IsValidUtf8(name)) return texts::kMacroNameNotUtf8;
+  if (name.empty()) return texts::kMacroNameEmpty;
+  const size_t length = Utf8Length(name);
+  if (length > kMacroNameMaxChars) {
+    return FillText(texts::kMacroNameTooLong, {IntToText(static_cast<int64_t>(kMacroNameMaxChars)),
+                                               IntToText(static_cast<int64_t>(length))});
+  }
+  // A line break or a NUL would break the list's cell, a window title or a C string.
+  const bool control = std::any_of(name.begin(), name.end(), [](char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b < 0x20 || b == 0x7F;
+  });
+  return control ? texts::kMacroNameControl : std::string();
+}
+
+struct LineColumn {
+  size_t line, column;  // from 1; the column counts characters, not bytes
+};
+
+LineColumn LineColumnAt(std::string_view text, size_t offset) {
+  offset = std::min(offset, text.size());
+  const std::string_view before = text.substr(0, offset);
+  const size_t line = 1 + static_cast<size_t>(std::count(before.begin(), before.end(), '\n'));
+  const size_t lineStart = before.rfind('\n') == std::string_view::npos ? 0 : before.rfind('\n') + 1;
+  size_t column = 1;
+  for (size_t i = lineStart; i < offset; ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++column;
+  }
+  return {line, column};
+}
+
+std::string RowWhere(size_t rowNumber) {
+  return FillText(texts::kWhereRow, {IntToText(static_cast<int64_t>(rowNumber))});
+}
+
+// The parser's events build the little that is kept (the top level and the settings) and one row
+// at a time. The first fault found while streaming is kept; the file is read to its end anyway,
+// so that a syntax error, a foreign format or a newer version is what a later fault cannot hide.
+class MacroSax final : public nlohmann::json_sax<Json> {
+ public:
+  MacroSax(std::string_view text, const MacroLimits& limits) : text_(text), limits_(limits) {}
+
+  bool null() override { return Value(nullptr); }
+  bool boolean(bool v) override { return Value(v); }
+  bool number_integer(number_integer_t v) override { return Value(v); }
+  bool number_unsigned(number_unsigned_t v) override { return Value(v); }
+  bool number_float(number_float_t v, const string_t&) override { return Value(v); }
+  bool string(string_t& v) override { return Value(std::move(v)); }
+  bool binary(binary_t&) override { return false; }  // only binary formats have these
+  bool start_object(std::size_t) override { return Open(Json::object()); }
+  bool end_object() override { return Close(); }
+  bool start_array(std::size_t) override { return Open(Json::array()); }
+  bool end_array() override { return Close(); }
+  bool key(string_t& k) override;
+  bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) override;
+
+  MacroReadResult Finish();
+
+ private:
+  struct Frame {
+    Json* value;                    // nullptr: a value not kept (an unknown key's)
+    std::vector<std::string> keys;  // of an object so far, to find one given twice
+  };
+
+  Json* Place(Json&& v);
+  bool Value(Json&& v);
+  bool Open(Json&& v);
+  bool Close();
+  void RowEnded();
+  void NoteFault(std::string message) {
+    if (streamFault_.empty()) streamFault_ = std::move(message);
+  }
+  std::string WhereNow() const;
+  MacroReadResult Fail(std::string message) { return {std::nullopt, std::move(message)}; }
+
+  std::string_view text_;
+  const MacroLimits& limits_;
+  Json root_;
+  std::vector<Frame> stack_;
+  Json* slot_ = nullptr;    // where the open object's next value goes
+  std::string topKey_;      // the last key of the top level
+  Json* rows_ = nullptr;    // the top level's "rows" array, which stays empty: rows go to row_
+  Json* settings_ = nullptr;
+  Json row_;                // the row being read
+  size_t rowFrame_ = 0;     // the stack depth of the open row + 1; 0 when none is open
+  size_t rowCount_ = 0;
+  std::vector<StoredOperation> rowsRead_;
+  std::string syntaxFault_, streamFault_;
+  bool notObject_ = false, tooDeep_ = false;
+};
+
+Json* MacroSax::Place(Json&& v) {
+  if (stack_.empty()) {
+    root_ = std::move(v);
+    return &root_;
+  }
+  Json* parent = stack_.back().value;
+  if (!parent) return nullptr;
+  if (parent == rows_) {
+    row_ = std::move(v);
+    return &row_;
+  }
+  if (parent->is_object()) {
+    Json* slot = std::exchange(slot_, nullptr);
+    if (slot) *slot = std::move(v);
+    return slot;
+  }
+  parent->push_back(std::move(v));
+  return &parent->back();
+}
+
+bool MacroSax::Value(Json&& v) {
+  if (Place(std::move(v)) == &row_) RowEnded();
+  return true;
+}
+
+bool MacroSax::Open(Json&& v) {
+  if (stack_.size() >= kMaxDepth) {
+    tooDeep_ = true;
+    return false;
+  }
+  if (stack_.empty() && !v.is_object()) {
+    notObject_ = true;
+    return false;
+  }
+  const bool topLevelValue = stack_.size() == 1;
+  const bool isArray = v.is_array();
+  Json* placed = Place(std::move(v));
+  stack_.push_back({placed, {}});
+  if (placed == &row_) rowFrame_ = stack_.size();
+  if (topLevelValue && placed) {
+    if (topKey_ == "rows" && isArray) rows_ = placed;
+    if (topKey_ == "settings" && !isArray) settings_ = placed;
+  }
+  return true;
+}
+
+bool MacroSax::Close() {
+  const bool rowEnds = stack_.size() == rowFrame_;
+  stack_.pop_back();
+  if (rowEnds) {
+    rowFrame_ = 0;
+    RowEnded();
+  }
+  return true;
+}
+
+bool MacroSax::key(string_t& k) {
+  Frame& frame = stack_.back();
+  if (!frame.value) return true;  // inside a value that is not kept
+  if (std::find(frame.keys.begin(), frame.keys.end(), k) != frame.keys.end()) {
+    NoteFault(FillText(texts::kFieldTwice, {WhereNow(), ShownText(k)}));
+  }
+  frame.keys.push_back(k);
+  if (stack_.size() == 1) {
+    topKey_ = k;
+    static constexpr std::string_view kTopKeys[] = {"format", "version", "name", "settings", "rows"};
+    if (std::find(std::begin(kTopKeys), std::end(kTopKeys), k) == std::end(kTopKeys)) {
+      NoteFault(FillText(texts::kFieldUnknown, {texts::kWhereFile, ShownText(k)}));
+      slot_ = nullptr;  // its value is not kept
+      return true;
+    }
+  }
+  slot_ = &(*frame.value)[k];
+  return true;
+}
+
+std::string MacroSax::WhereNow() const {
+  if (rowFrame_ != 0) return RowWhere(rowCount_ + 1);
+  if (stack_.back().value == settings_) return texts::kWhereSettings;
+  return texts::kWhereFile;
+}
+
+void MacroSax::RowEnded() {
+  ++rowCount_;
+  if (!streamFault_.empty()) return;  // the message is decided; the rest is only read through
+  if (rowCount_ > limits_.maxRows) {
+    NoteFault(FillText(texts::kMacroFileTooManyRows, {IntToText(static_cast<int64_t>(limits_.maxRows))}));
+    std::vector<StoredOperation>().swap(rowsRead_);
+    return;
+  }
+  StoredOperation row;
+  std::string fault;
+  if (macrofile::ReadRow(row_, rowCount_, row, fault)) {
+    rowsRead_.push_back(std::move(row));
+  } else {
+    NoteFault(std::move(fault));
+  }
+}
+
+bool MacroSax::parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) {
+  // position counts the bytes read, the failing one included; one past the end is the end itself.
+  const LineColumn at = LineColumnAt(text_, position == 0 ? 0 : position - 1);
+  const std::string line = IntToText(static_cast<int64_t>(at.line));
+  const std::string column = IntToText(static_cast<int64_t>(at.column));
+  const char* pattern = texts::kMacroFileSyntax;
+  if (position > text_.size()) {
+    pattern = texts::kMacroFileTruncated;
+  } else if (e.id == 406) {  // a number beyond what a double holds
+    pattern = texts::kMacroFileNumberOverflow;
+  } else if (std::strstr(e.what(), "UTF-8")) {  // the parser's words for a byte that is no UTF-8
+    pattern = texts::kMacroFileNotUtf8;
+  }
+  syntaxFault_ = FillText(pattern, {line, column});
+  return false;
+}
+
+MacroReadResult MacroSax::Finish() {
+  if (!syntaxFault_.empty()) return Fail(syntaxFault_);
+  if (tooDeep_) return Fail(texts::kMacroFileTooDeep);
+  if (notObject_ || !root_.is_object()) return Fail(texts::kMacroFileNotObject);
+
+  // Is it a macro file at all, and one this program can read?
+  const auto format = root_.find("format");
+  if (format == root_.end()) return Fail(texts::kMacroFileNoFormat);
+  if (!format->is_string() || format->get_ref<const std::string&>() != kFormat) {
+    return Fail(FillText(texts::kMacroFileOtherFormat, {ShownValue(*format)}));
+  }
+  const auto version = root_.find("version");
+  if (version == root_.end()) return Fail(texts::kMacroFileNoVersion);
+  const auto v = macrofile::WholeNumberOf(*version);
+  if (!v || *v < 1) return Fail(FillText(texts::kMacroFileBadVersion, {ShownValue(*version)}));
+  if (*v > kVersion) {
+    return Fail(FillText(texts::kMacroFileNewerVersion, {ShownValue(*version), IntToText(kVersion)}));
+  }
+
+  MacroDocument doc;
+  std::string fault;
+  FieldReader top(root_, texts::kWhereFile, fault);
+  if (!top.Text("name", doc.name)) return Fail(fault);
+  if (std::string nameFault = NameFault(doc.name); !nameFault.empty()) return Fail(nameFault);
+  if (const Json* settings = top.Field("settings", Need::Optional)) {
+    if (!settings->is_object()) {
+      top.Refuse("settings", texts::kMustBeObject);
+      return Fail(fault);
+    }
+    FieldReader in(*settings, texts::kWhereSettings, fault);
+    ReadSettings(in, doc.settings);
+    if (!fault.empty()) return Fail(fault);
+  }
+  if (!streamFault_.empty()) return Fail(streamFault_);
+  const Json* rowList = top.Field("rows");
+  if (!rowList) return Fail(fault);
+  if (!rowList->is_array()) {
+    top.Refuse("rows", texts::kMustBeRows);
+    return Fail(fault);
+  }
+  doc.rows = std::move(rowsRead_);
+  return {std::move(doc), {}};
+}
+
+bool IsBlank(std::string_view text) {
+  return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+// The file's text, or empty with the reason.
+std::string MacroText(const MacroDocument& macro, std::string& fault) {
+  if (fault = NameFault(macro.name); !fault.empty()) return {};
+  const auto settings = SettingsFields(macro.settings);
+  {
+    // What is written must read back: the settings go through the reader's own checks.
+    Json object = Json::object();
+    for (const auto& [key, value] : settings) object[key] = value;
+    MacroSettings back;
+    FieldReader in(object, texts::kWhereSettings, fault);
+    ReadSettings(in, back);
+    if (!fault.empty()) return {};
+  }
+  const auto dump = [](const Json& v) { return v.dump(-1, ' ', false, Json::error_handler_t::replace); };
+  std::string out;
+  out.reserve(256 + macro.rows.size() * 48);
+  out += "{\n  \"format\": \"";
+  out += kFormat;
+  out += "\",\n  \"version\": " + IntToText(kVersion);
+  out += ",\n  \"name\": " + dump(macro.name);
+  out += ",\n  \"settings\": {";
+  for (size_t i = 0; i < settings.size(); ++i) {
+    out += i == 0 ? "\n    \"" : ",\n    \"";
+    out += settings[i].first;
+    out += "\": " + dump(settings[i].second);
+  }
+  out += "\n  },\n  \"rows\": [";
+  for (size_t i = 0; i < macro.rows.size(); ++i) {
+    out += i == 0 ? "\n    " : ",\n    ";
+    if (!macrofile::WriteRow(macro.rows[i], i + 1, out, fault)) return {};
+  }
+  out += macro.rows.empty() ? "]\n}\n" : "\n  ]\n}\n";
+  return out;
+}
+
+}  // namespace
+
+MacroReadResult ParseMacroJson(std::string_view text, const MacroLimits& limits) {
+  if (text.size() > limits.maxBytes) {
+    return {std::nullopt, FillText(texts::kMacroFileTooLarge, {macrofile::SizeText(text.size()),
+                                                               macrofile::SizeText(limits.maxBytes)})};
+  }
+  // Editors on Windows like to start UTF-8 with a byte-order mark; JSON has no place for it.
+  if (text.starts_with(kUtf8Bom)) text.remove_prefix(kUtf8Bom.size());
+  if (IsBlank(text)) return {std::nullopt, texts::kMacroFileEmpty};
+  try {
+    MacroSax sax(text, limits);
+    Json::sax_parse(text.begin(), text.end(), &sax);
+    return sax.Finish();
+  } catch (const std::bad_alloc&) {
+    return {std::nullopt, texts::kMacroFileOutOfMemory};
+  }
+}
+
+std::string WriteMacroJson(const MacroDocument& macro, std::string* error) {
+  std::string fault;
+  std::string text;
+  try {
+    text = MacroText(macro, fault);
+  } catch (const std::bad_alloc&) {
+    fault = texts::kMacroFileOutOfMemory;
+    text.clear();
+  }
+  if (text.empty() && error) *error = FillText(texts::kExportRefused, {fault});
+  return text;
+}
+
+}  // namespace xs

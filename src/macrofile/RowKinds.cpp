@@ -1,0 +1,224 @@
+#include "macrofile/RowKinds.h"
+
+#include <array>
+#include <vector>
+
+#include "macrofile/Texts.h"
+#include "operations/Texts.h"
+#include "util/TextToInt.h"
+
+namespace xs::macrofile {
+namespace {
+
+constexpr IntRange kAnyInt32{kInt32Min, kInt32Max, texts::kMustBeInt32};
+constexpr IntRange kNonNegative{0, kInt32Max, texts::kMustBeNonNegative};
+constexpr size_t kMaxKeyCodes = 3;
+
+constexpr Choice<const char*> kButtons[] = {
+    {"left", texts::kButtonLeft},
+    {"right", texts::kButtonRight},
+    {"middle", texts::kButtonMiddle},
+};
+constexpr Choice<const char*> kActions[] = {
+    {"click", texts::kActionClick},
+    {"double", texts::kActionDoubleClick},
+    {"down", texts::kActionDown},
+    {"up", texts::kActionUp},
+};
+
+// ---- move: 坐标X, 坐标Y ----
+
+void ReadMove(FieldReader& in, StoredOperation& row) {
+  int32_t x = 0, y = 0;
+  if (in.Int("x", kAnyInt32, x) && in.Int("y", kAnyInt32, y)) {
+    row.x = IntToText(x);
+    row.y = IntToText(y);
+  }
+}
+
+bool WriteMove(const StoredOperation& row, RowWriter& out) {
+  return out.Int("x", row.x, texts::kColumnX) && out.Int("y", row.y, texts::kColumnY);
+}
+
+// ---- click: 参数一 the button, 参数二 the action ----
+
+void ReadClick(FieldReader& in, StoredOperation& row) {
+  const char* button = nullptr;
+  const char* action = nullptr;
+  if (in.OneOf<const char*>("button", kButtons, button) && in.OneOf<const char*>("action", kActions, action)) {
+    row.param1 = button;
+    row.param2 = action;
+  }
+}
+
+bool WriteClick(const StoredOperation& row, RowWriter& out) {
+  return out.OneOf("button", row.param1, kButtons, texts::kColumnParam1) &&
+         out.OneOf("action", row.param2, kActions, texts::kColumnParam2);
+}
+
+// ---- delay: 延迟 in ms ----
+
+void ReadDelay(FieldReader& in, StoredOperation& row) {
+  int32_t ms = 0;
+  if (in.Int("ms", kNonNegative, ms)) row.delay = IntToText(ms);
+}
+
+bool WriteDelay(const StoredOperation& row, RowWriter& out) {
+  const auto ms = ParseInt32(row.delay);
+  if (!ms) return out.Fail(FillText(texts::kExportNotNumber, {IntToText(out.RowNumber()), texts::kColumnDelay, row.delay}));
+  // The delay editor takes a negative number, and a pass waits no time for it, as for 0.
+  return out.Int("ms", *ms < 0 ? 0 : *ms);
+}
+
+// ---- keys: 参数一 … 参数三, the codes pressed together ----
+// The file lists the codes actually pressed. The store's "" and "0" for the second and third code
+// both mean "no key" (a pass skips them), so they are left out and come back as "".
+
+void ReadKeys(FieldReader& in, StoredOperation& row) {
+  const Json* codes = in.Field("codes");
+  if (!codes) return;
+  if (!codes->is_array() || codes->empty() || codes->size() > kMaxKeyCodes) {
+    in.Refuse("codes", texts::kMustBeCodes);
+    return;
+  }
+  std::string* params[kMaxKeyCodes] = {&row.param1, &row.param2, &row.param3};
+  for (size_t i = 0; i < codes->size(); ++i) {
+    const Json& code = (*codes)[i];
+    const auto v = WholeNumberOf(code);
+    if (!v || *v == 0 || *v < kInt32Min || *v > kInt32Max) {
+      in.Fail(FillText(texts::kCodeMustBe, {in.Where(), IntToText(static_cast<int64_t>(i) + 1), texts::kMustBeKeyCode,
+                                            ShownValue(code)}));
+      return;
+    }
+    *params[i] = IntToText(*v);
+  }
+}
+
+bool WriteKeys(const StoredOperation& row, RowWriter& out) {
+  const std::array<std::pair<const std::string*, const char*>, kMaxKeyCodes> fields{{
+      {&row.param1, texts::kColumnParam1},
+      {&row.param2, texts::kColumnParam2},
+      {&row.param3, texts::kColumnParam3},
+  }};
+  std::vector<int32_t> codes;
+  for (const auto& [text, column] : fields) {
+    if (text->empty()) continue;
+    const auto code = ParseInt32(*text);
+    if (!code) return out.Fail(FillText(texts::kExportNotNumber, {IntToText(out.RowNumber()), column, *text}));
+    if (*code != 0) codes.push_back(*code);
+  }
+  if (codes.empty()) return out.Fail(FillText(texts::kExportNoKey, {IntToText(out.RowNumber())}));
+  return out.IntList("codes", codes);
+}
+
+constexpr RowKind kRowKinds[] = {
+    {"move", texts::kKindMove, ReadMove, WriteMove},
+    {"click", texts::kKindClick, ReadClick, WriteClick},
+    {"delay", texts::kKindDelay, ReadDelay, WriteDelay},
+    {"keys", texts::kKindKeys, ReadKeys, WriteKeys},
+};
+
+std::string KindNames() {
+  std::string out;
+  for (const RowKind& kind : kRowKinds) {
+    if (!out.empty()) out += texts::kOneOfSeparator;
+    out += kind.name;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::span<const RowKind> RowKinds() { return kRowKinds; }
+
+bool ReadRow(const Json& value, size_t rowNumber, StoredOperation& row, std::string& error) {
+  const std::string where = FillText(texts::kWhereRow, {IntToText(static_cast<int64_t>(rowNumber))});
+  if (!value.is_object()) {
+    error = FillText(texts::kRowMustBeObject, {where, ShownValue(value)});
+    return false;
+  }
+  FieldReader in(value, where, error);
+  std::string name;
+  if (!in.Text("kind", name)) return false;
+  for (const RowKind& kind : kRowKinds) {
+    if (kind.name != name) continue;
+    // The store's form of a row the editors made: unused numbers 0, unused texts empty (Null).
+    row = StoredOperation{0, kind.storeKind, "0", "0", "", "", "", "0"};
+    kind.read(in, row);
+    return in.NoOtherKeys();
+  }
+  return in.Fail(FillText(texts::kRowUnknownKind, {where, ShownValue(*value.find("kind")), KindNames()}));
+}
+
+bool WriteRow(const StoredOperation& row, size_t rowNumber, std::string& out, std::string& error) {
+  for (const RowKind& kind : kRowKinds) {
+    if (row.kind != kind.storeKind) continue;
+    out += "{\"kind\": \"";
+    out += kind.name;
+    out += '"';
+    RowWriter writer(out, rowNumber, error);
+    if (!kind.write(row, writer)) return false;
+    out += '}';
+    return true;
+  }
+  error = FillText(texts::kExportUnknownKind, {IntToText(static_cast<int64_t>(rowNumber)), row.kind});
+  return false;
+}
+
+// ---- RowWriter ----
+
+RowWriter::RowWriter(std::string& out, size_t rowNumber, std::string& error)
+    : out_(out), rowNumber_(rowNumber), error_(error) {}
+
+void RowWriter::Key(std::string_view key) {
+  out_ += ", \"";
+  out_ += key;
+  out_ += "\": ";
+}
+
+bool RowWriter::Int(std::string_view key, int32_t value) {
+  Key(key);
+  out_ += IntToText(value);
+  return true;
+}
+
+bool RowWriter::Int(std::string_view key, const std::string& storeText, const char* column) {
+  const auto v = ParseInt32(storeText);
+  if (!v) return Fail(FillText(texts::kExportNotNumber, {IntToText(static_cast<int64_t>(rowNumber_)), column, storeText}));
+  return Int(key, *v);
+}
+
+bool RowWriter::OneOf(std::string_view key, const std::string& storeText, std::span<const Choice<const char*>> choices,
+                      const char* column) {
+  std::vector<std::string_view> storeNames;
+  for (const auto& c : choices) {
+    if (storeText == c.value) {
+      Key(key);
+      out_ += '"';
+      out_ += c.name;
+      out_ += '"';
+      return true;
+    }
+    storeNames.push_back(c.value);
+  }
+  return Fail(FillText(texts::kExportNotChoice, {IntToText(static_cast<int64_t>(rowNumber_)), column, storeText,
+                                                 OneOfText(storeNames, Quoted::No)}));
+}
+
+bool RowWriter::IntList(std::string_view key, std::span<const int32_t> values) {
+  Key(key);
+  out_ += '[';
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) out_ += ", ";
+    out_ += IntToText(values[i]);
+  }
+  out_ += ']';
+  return true;
+}
+
+bool RowWriter::Fail(std::string message) {
+  error_ = std::move(message);
+  return false;
+}
+
+}  // namespace xs::macrofile

@@ -1,0 +1,53 @@
+#pragma once
+// The kinds of row a macro file holds, one table entry each: the file's name for the kind, the
+// store's, and how its fields are read and written. A new kind is one more entry.
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "macrofile/FieldReader.h"
+#include "store/Records.h"
+
+namespace xs::macrofile {
+
+// Appends a row's fields to the file's text from the store's texts, or says why they cannot be
+// written (a text that is no number, no button …).
+class RowWriter {
+ public:
+  RowWriter(std::string& out, size_t rowNumber, std::string& error);
+  // A 32-bit number from a store text; `column` names the field in the message.
+  bool Int(std::string_view key, const std::string& storeText, const char* column);
+  bool Int(std::string_view key, int32_t value);
+  // The file's name of a store text, from a table of choices.
+  bool OneOf(std::string_view key, const std::string& storeText, std::span<const Choice<const char*>> choices,
+             const char* column);
+  bool IntList(std::string_view key, std::span<const int32_t> values);
+  // Says why the row cannot be written; false.
+  bool Fail(std::string message);
+  size_t RowNumber() const { return rowNumber_; }
+
+ private:
+  void Key(std::string_view key);
+  std::string& out_;
+  size_t rowNumber_;
+  std::string& error_;
+};
+
+struct RowKind {
+  std::string_view name;  // "kind" in the file
+  const char* storeKind;  // 类型 in the store
+  // Fills the store's fields from the row's object (its "kind" already read); the reader keeps the
+  // first fault.
+  void (*read)(FieldReader& in, StoredOperation& row);
+  // Writes the row's fields after "kind"; false when the store's texts cannot be written.
+  bool (*write)(const StoredOperation& row, RowWriter& out);
+};
+
+std::span<const RowKind> RowKinds();
+
+// One row of the file into the store's form; false with the message (row counted from 1).
+bool ReadRow(const Json& value, size_t rowNumber, StoredOperation& row, std::string& error);
+// One store row as the file's object, appended to out; false with the message.
+bool WriteRow(const StoredOperation& row, size_t rowNumber, std::string& out, std::string& error);
+
+}  // namespace xs::macrofile

@@ -1,0 +1,80 @@
+#pragma once
+// Texts of macro files: what is wrong with a file "导入" reads or a macro "导出" cannot write, for a
+// message box. %1, %2 … are filled in by FillText; a quoted value is shown as JSON, cut short.
+namespace xs::texts {
+
+// The file as a whole.
+inline constexpr char kMacroFileNotFound[] = "找不到文件“%1”";
+inline constexpr char kMacroFileUnreadable[] = "无法读取文件“%1”：%2";
+inline constexpr char kMacroFileTooLarge[] = "文件太大（%1），宏文件最大为%2";
+inline constexpr char kMacroFileEmpty[] = "文件是空的，不是宏文件";
+inline constexpr char kMacroFileSyntax[] = "文件不是有效的JSON：第%1行第%2列有语法错误";
+inline constexpr char kMacroFileTruncated[] = "文件不完整：在第%1行第%2列意外结束";
+inline constexpr char kMacroFileNotUtf8[] = "文件不是UTF-8编码：第%1行第%2列有无效的字符";
+inline constexpr char kMacroFileNumberOverflow[] = "文件第%1行第%2列的数值太大";
+inline constexpr char kMacroFileTooDeep[] = "文件的嵌套层次太深，不是宏文件";
+inline constexpr char kMacroFileNotObject[] = "不是宏文件：文件内容应是一个JSON对象";
+inline constexpr char kMacroFileNoFormat[] = "不是宏文件：缺少“format”（应为\"xingsuo-macro\"）";
+inline constexpr char kMacroFileOtherFormat[] = "不是宏文件：“format”是%1，应为\"xingsuo-macro\"";
+inline constexpr char kMacroFileNoVersion[] = "宏文件缺少“version”";
+inline constexpr char kMacroFileBadVersion[] = "宏文件的“version”必须是整数1，而不是%1";
+inline constexpr char kMacroFileNewerVersion[] =
+    "宏文件的版本是%1，这个版本的星梭只能读取版本%2的宏文件，请升级星梭后再导入";
+inline constexpr char kMacroFileTooManyRows[] = "宏文件的操作超过了%1条的上限";
+inline constexpr char kMacroFileOutOfMemory[] = "内存不足，无法处理这个宏文件";
+inline constexpr char kBytes[] = "%1字节";
+inline constexpr char kMebibytes[] = "%1 MiB";
+
+// Where a field is: the file's top level, its settings, or a row counted from 1.
+inline constexpr char kWhereFile[] = "宏文件";
+inline constexpr char kWhereSettings[] = "宏文件的设置（settings）";
+inline constexpr char kWhereRow[] = "第%1条操作";
+
+// One field (%1 where, %2 the key).
+inline constexpr char kFieldMissing[] = "%1缺少“%2”";
+inline constexpr char kFieldUnknown[] = "%1有未知的键“%2”";
+inline constexpr char kFieldTwice[] = "%1的“%2”出现了不止一次";
+inline constexpr char kFieldMustBe[] = "%1的“%2”必须是%3，而不是%4";  // %3 what it must be, %4 what it is
+inline constexpr char kCodeMustBe[] = "%1的“codes”中第%2个按键代码必须是%3，而不是%4";
+inline constexpr char kRowMustBeObject[] = "%1必须是JSON对象，而不是%2";
+inline constexpr char kRowUnknownKind[] = "%1的类型%2无法识别（这个版本的星梭认识%3），请升级星梭后再导入";
+
+// What a field must be.
+inline constexpr char kMustBeInt32[] = "-2147483648到2147483647之间的整数";
+inline constexpr char kMustBePositive[] = "1到2147483647之间的整数";
+inline constexpr char kMustBeNonNegative[] = "0到2147483647之间的整数";
+inline constexpr char kMustBeKeyCode[] = "不为0的整数（-2147483648到2147483647）";
+inline constexpr char kMustBeSpeed[] = "0.1到10之间的数";
+inline constexpr char kMustBeBool[] = "true或false";
+inline constexpr char kMustBeSeed[] = "0到18446744073709551615之间的整数";
+inline constexpr char kMustBeText[] = "文本";
+inline constexpr char kMustBeCodes[] = "1到3个按键代码的列表";
+inline constexpr char kMustBeRows[] = "操作的列表";
+inline constexpr char kMustBeObject[] = "JSON对象";
+inline constexpr char kOneOfSeparator[] = "、";
+inline constexpr char kOneOfLast[] = "或";
+
+// The name.
+inline constexpr char kMacroNameEmpty[] = "宏名称不能为空";
+inline constexpr char kMacroNameTooLong[] = "宏名称不能超过%1个字符（现有%2个）";
+inline constexpr char kMacroNameControl[] = "宏名称不能包含换行等控制字符";
+inline constexpr char kMacroNameNotUtf8[] = "宏名称不是有效的UTF-8文本";
+
+// A macro "导出" cannot write (%1 the row counted from 1).
+inline constexpr char kExportRefused[] = "无法导出：%1";
+inline constexpr char kExportUnknownKind[] = "第%1条操作的类型“%2”无法写入宏文件";
+inline constexpr char kExportNotNumber[] = "第%1条操作的%2“%3”不是整数";
+inline constexpr char kExportNotChoice[] = "第%1条操作的%2“%3”不是%4";
+inline constexpr char kExportNoKey[] = "第%1条操作没有按键代码（参数一到参数三都为空或0）";
+inline constexpr char kExportWriteFailed[] = "无法写入文件“%1”：%2";
+inline constexpr char kExportReplaceFailed[] = "无法保存文件“%1”：%2";
+
+// The list's column names, which name the store's fields in those messages.
+inline constexpr char kColumnX[] = "坐标X";
+inline constexpr char kColumnY[] = "坐标Y";
+inline constexpr char kColumnParam1[] = "参数一";
+inline constexpr char kColumnParam2[] = "参数二";
+inline constexpr char kColumnParam3[] = "参数三";
+inline constexpr char kColumnDelay[] = "延迟";
+
+}  // namespace xs::texts
