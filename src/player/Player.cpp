@@ -47,6 +47,10 @@ int RunPlayer(std::span<const std::string> args, ConsoleOut& out, PlayerSystem& 
   return player.Run();
 }
 
+int RunPlayer(std::span<const std::string> args, ConsoleOut& out, PlayerSystem& system) {
+  return RunPlayer(args, out, system, [](const std::string& path) { return ReadMacroFile(path); });
+}
+
 Player::Player(const MacroDocument& macro, const MacroSettings& played, PlayerSystem& system, ConsoleOut& out)
     : system_(system),
       ports_(system.Ports()),

@@ -67,9 +67,9 @@ class PlayerSystem {
 using MacroReader = std::function<MacroReadResult(const std::string& utf8Path)>;
 
 // The whole program after the platform's start: arguments, file, dry run or a real run. Returns
-// the exit code.
-int RunPlayer(std::span<const std::string> args, ConsoleOut& out, PlayerSystem& system,
-              const MacroReader& read = ReadMacroFile);
+// the exit code. `read` reads the file (tests give another).
+int RunPlayer(std::span<const std::string> args, ConsoleOut& out, PlayerSystem& system, const MacroReader& read);
+int RunPlayer(std::span<const std::string> args, ConsoleOut& out, PlayerSystem& system);
 
 // One run of a macro that was read and planned: the window's playback graph over the ports.
 class Player final : public PlayerEvents {

@@ -1,6 +1,8 @@
 // xs_xtarget: a plain X window that writes down every key, button, wheel and pointer event it
 // receives, so the native player's tests can see what a playback really delivered.
 //   xs_xtarget <record-file> [left top width height]
+//   xs_xtarget --held      prints what is held down now ("keys=<keycodes> buttons=<numbers>",
+//                          "-" for none) and exits: 0 when nothing, 1 when something is held
 // One line per event, written straight through (a test reads the file while we run):
 //   <monotonic ms> <server ms> KeyPress key=<keycode> sym=<keysym name> text=<U+XXXX,...|->
 //   <monotonic ms> <server ms> ButtonPress button=<n> root=<x>,<y>
@@ -68,9 +70,36 @@ std::string CodePoints(const char* s, int n) {
   return out.empty() ? "-" : out;
 }
 
+// Every key and button that is down at this moment, from the server's own state.
+int PrintHeld() {
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) {
+    std::fprintf(stderr, "xs_xtarget: cannot open the display\n");
+    return 2;
+  }
+  char keys[32];
+  XQueryKeymap(d, keys);
+  std::string keyList, buttonList;
+  for (int code = 0; code < 256; ++code) {
+    if (keys[code / 8] & (1 << (code % 8))) keyList += (keyList.empty() ? "" : ",") + std::to_string(code);
+  }
+  Window r = 0, c = 0;
+  int rx = 0, ry = 0, wx = 0, wy = 0;
+  unsigned mask = 0;
+  XQueryPointer(d, DefaultRootWindow(d), &r, &c, &rx, &ry, &wx, &wy, &mask);
+  for (int b = 1; b <= 5; ++b) {
+    if (mask & (Button1Mask << (b - 1))) buttonList += (buttonList.empty() ? "" : ",") + std::to_string(b);
+  }
+  std::printf("keys=%s buttons=%s\n", keyList.empty() ? "-" : keyList.c_str(),
+              buttonList.empty() ? "-" : buttonList.c_str());
+  XCloseDisplay(d);
+  return keyList.empty() && buttonList.empty() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--held") return PrintHeld();
   if (argc != 2 && argc != 6) {
     std::fprintf(stderr, "usage: xs_xtarget <record-file> [left top width height]\n");
     return 2;
