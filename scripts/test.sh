@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Every test of the project, from a fresh machine: set-up, both builds, the core tests, the
 # native player's tests on X11, the Windows tests under wine on a private Xvfb, the black-box
-# acceptance suite, and the core tests again under address and undefined-behaviour sanitizers. Ends with "N passed, N failed" and a
-# non-zero exit code when anything failed.
+# acceptance suite, and the core tests again under address and undefined-behaviour sanitizers.
+# Ends with "N passed, N failed" and a non-zero exit code when anything failed.
 #   XS_SKIP_SANITIZE=1   leaves out the sanitizer build (it compiles SQLite once more)
 #   XS_SKIP_ACCEPTANCE=1 leaves out the acceptance suite (XS_ACCEPTANCE_TIMEOUT: its limit, 1800 s)
 set -uo pipefail
