@@ -1,7 +1,6 @@
 #include "player/Player.h"
 
 #include <cstdint>
-#include <limits>
 
 #include "player/Format.h"
 #include "player/RunPlan.h"
@@ -84,8 +83,10 @@ int Player::Run() {
   if (stopReason_ == StopReason::None) {
     playback_.runs.Start();
     // A counted run is over when Start returns; a loop runs on the repetition timer until a stop.
+    // In day-long slices: a deadline of "never" would overflow a clock's unit conversions.
+    constexpr int64_t kSliceMs = 24LL * 60 * 60 * 1000;
     while (state_.running == 1)
-      ports_.loop.WaitUntil(std::numeric_limits<int64_t>::max(), [this] { return state_.running != 1; });
+      ports_.loop.WaitUntil(ports_.loop.NowMs() + kSliceMs, [this] { return state_.running != 1; });
   }
   // A counted run that ended on a "按下" row still holds that button.
   playback_.synth.ReleaseHeldButtons();

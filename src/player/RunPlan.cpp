@@ -49,7 +49,10 @@ std::string Describe(const StoredOperation& row) {
     // As the pass sends them: the first code always, the others when not 0.
     std::string codes = IntToText(TextToInt(row.param1));
     for (const std::string* p : {&row.param2, &row.param3})
-      if ((TextToInt(*p) & 0xFF) != 0) codes += "+" + IntToText(TextToInt(*p));
+      if ((TextToInt(*p) & 0xFF) != 0) {
+        codes += '+';
+        codes += IntToText(TextToInt(*p));
+      }
     return Format(texts::kDryKeys, codes.c_str());
   }
   return row.kind;
