@@ -5,16 +5,17 @@
 # Needs the host build (scripts/build.sh host). Ends with "x11: N passed, N failed".
 set -uo pipefail
 exec </dev/null
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/env.sh"
+. "$XS_ROOT/scripts/xvfb.sh"
 # shellcheck source=acceptance/x11/lib.sh source-path=SCRIPTDIR
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 X11_RUN_DIR="$(mktemp -d /tmp/xs-x11.XXXXXX)"
 export X11_RUN_DIR XS_HOST_BUILD
-XVFB_PID=""
 cleanup() {
-  if [ -n "$XVFB_PID" ]; then
-    kill "$XVFB_PID" 2>/dev/null || true
-    wait "$XVFB_PID" 2>/dev/null || true
+  if [ -n "$XS_XVFB_PID" ]; then
+    kill "$XS_XVFB_PID" 2>/dev/null || true
+    wait "$XS_XVFB_PID" 2>/dev/null || true
   fi
   [ -n "${X11_KEEP:-}" ] || rm -rf "$X11_RUN_DIR"
 }
@@ -30,23 +31,7 @@ for exe in "$PLAY" "$XTARGET"; do
 done
 
 # A display of our own, away from the ranges the other suites use.
-for n in $(seq 260 330); do
-  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset </dev/null >"$X11_RUN_DIR/xvfb.log" 2>&1 &
-  XVFB_PID=$!
-  for _ in $(seq 1 100); do
-    xdpyinfo -display ":$n" >/dev/null 2>&1 && break
-    kill -0 "$XVFB_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  if xdpyinfo -display ":$n" >/dev/null 2>&1; then
-    export DISPLAY=":$n"
-    break
-  fi
-  kill "$XVFB_PID" 2>/dev/null || true
-  XVFB_PID=""
-done
-[ -n "$XVFB_PID" ] || { x11_say "could not start Xvfb"; echo "x11: 0 passed, 1 failed"; exit 1; }
+xs_xvfb_spawn 260 330 || { echo "x11: 0 passed, 1 failed"; exit 1; }
 unset WAYLAND_DISPLAY
 x11_say "display $DISPLAY, player $PLAY"
 

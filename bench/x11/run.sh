@@ -15,26 +15,14 @@ QUICK=""
 cmake --build "$HOST_BUILD" --target xingsuo-play xs_xtarget wait_bench player_bench >/dev/null ||
   { echo "native benches did not build (is X11 found? scripts/setup.sh installs it)"; exit 1; }
 
+. "$XS_ROOT/scripts/xvfb.sh"
 WORK="$(mktemp -d /tmp/xs-x11-bench.XXXXXX)"
-XVFB_PID=""
 cleanup() {
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+  [ -n "$XS_XVFB_PID" ] && kill "$XS_XVFB_PID" 2>/dev/null && wait "$XS_XVFB_PID" 2>/dev/null
   rm -rf "$WORK"
 }
 trap cleanup EXIT
-for n in $(seq 340 400); do
-  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset </dev/null >"$WORK/xvfb.log" 2>&1 &
-  XVFB_PID=$!
-  for _ in $(seq 1 100); do
-    xdpyinfo -display ":$n" >/dev/null 2>&1 && break
-    sleep 0.1
-  done
-  if xdpyinfo -display ":$n" >/dev/null 2>&1; then export DISPLAY=":$n"; break; fi
-  kill "$XVFB_PID" 2>/dev/null
-  XVFB_PID=""
-done
-[ -n "$XVFB_PID" ] || { echo "could not start Xvfb"; exit 1; }
+xs_xvfb_spawn 340 400 || exit 1
 
 echo "load average:$(uptime | sed 's/.*load average//')"
 rc=0

@@ -320,42 +320,60 @@ void PressF4From(Display* d) {
   XSync(d, False);
 }
 
-TEST_F(X11Test, F4IsSeenDuringAWaitAndEndsIt) {
+// The loop with its hot keys and signal pipe; what reaches its handlers is kept.
+class X11LoopTest : public X11Test {
+ protected:
+  void SetUp() override {
+    X11Test::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    hotKeys.emplace(*connection);
+    loop.emplace(*connection, *hotKeys, signals);
+    loop->onHotKey = [this](int i) { hotKeyIds.push_back(i); };
+    loop->onSignal = [this](int s) { signalNumbers.push_back(s); };
+    loop->onTick = [this] { ++ticks; };
+  }
+  void TearDown() override {
+    loop.reset();
+    hotKeys.reset();
+  }
+
   SignalPipe signals;
-  X11HotKeys hotKeys(*connection);
-  X11EventLoop loop(*connection, hotKeys, signals);
-  const int id = hotKeys.Register(115);
+  std::optional<X11HotKeys> hotKeys;
+  std::optional<X11EventLoop> loop;
+  std::vector<int> hotKeyIds, signalNumbers;
+  int ticks = 0;
+};
+
+TEST_F(X11LoopTest, F4IsSeenDuringAWaitAndEndsIt) {
+  const int id = hotKeys->Register(115);
   ASSERT_NE(id, 0);
-  std::vector<int> seen;
-  loop.onHotKey = [&seen](int i) { seen.push_back(i); };
   Display* other = XOpenDisplay(nullptr);
   std::thread presser([other] {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     PressF4From(other);
   });
-  const int64_t start = loop.NowMs();
-  loop.WaitUntil(start + 10000, [&seen] { return !seen.empty(); });
+  const int64_t start = loop->NowMs();
+  loop->WaitUntil(start + 10000, [this] { return !hotKeyIds.empty(); });
   presser.join();
-  EXPECT_EQ(seen, std::vector<int>{id});
-  EXPECT_LT(loop.NowMs() - start, 10000) << "the wait ended at the key, not at its deadline";
+  EXPECT_EQ(hotKeyIds, std::vector<int>{id});
+  EXPECT_LT(loop->NowMs() - start, 10000) << "the wait ended at the key, not at its deadline";
   XCloseDisplay(other);
 }
 
-TEST_F(X11Test, F4WithCapsLockOnIsStillTheHotKey) {
-  SignalPipe signals;
-  X11HotKeys hotKeys(*connection);
-  X11EventLoop loop(*connection, hotKeys, signals);
-  const int id = hotKeys.Register(115);
+TEST_F(X11LoopTest, F4WithCapsLockOnIsStillTheHotKeyAndHeldDownActsOnce) {
+  const int id = hotKeys->Register(115);
   ASSERT_NE(id, 0);
-  std::vector<int> seen;
-  loop.onHotKey = [&seen](int i) { seen.push_back(i); };
   Display* other = XOpenDisplay(nullptr);
   XkbLockModifiers(other, XkbUseCoreKbd, LockMask, LockMask);
-  PressF4From(other);
+  const KeyCode f4 = XKeysymToKeycode(other, XK_F4);
+  // Down, down again (what auto-repeat sends), up.
+  XTestFakeKeyEvent(other, f4, True, CurrentTime);
+  XTestFakeKeyEvent(other, f4, True, CurrentTime);
+  XTestFakeKeyEvent(other, f4, False, CurrentTime);
   XkbLockModifiers(other, XkbUseCoreKbd, LockMask, 0);
   XSync(other, False);
-  loop.WaitUntil(loop.NowMs() + 200, [&seen] { return !seen.empty(); });
-  EXPECT_EQ(seen, std::vector<int>{id});
+  loop->WaitUntil(loop->NowMs() + 200, nullptr);
+  EXPECT_EQ(hotKeyIds, std::vector<int>{id});
   XCloseDisplay(other);
 }
 
@@ -371,37 +389,27 @@ TEST_F(X11Test, AKeyGrabbedByAnotherProgramIsRefused) {
   EXPECT_NE(again.Register(115), 0) << "free again once the other program is gone";
 }
 
-TEST_F(X11Test, ASignalEndsAWaitAndReachesTheHandler) {
-  SignalPipe signals;
-  X11HotKeys hotKeys(*connection);
-  X11EventLoop loop(*connection, hotKeys, signals);
-  int got = 0;
-  loop.onSignal = [&got](int s) { got = s; };
+TEST_F(X11LoopTest, ASignalEndsAWaitAndReachesTheHandler) {
   std::thread sender([] {
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     kill(getpid(), SIGTERM);
   });
-  const int64_t start = loop.NowMs();
-  loop.WaitUntil(start + 10000, [&got] { return got != 0; });
+  const int64_t start = loop->NowMs();
+  loop->WaitUntil(start + 10000, [this] { return !signalNumbers.empty(); });
   sender.join();
-  EXPECT_EQ(got, SIGTERM);
-  EXPECT_LT(loop.NowMs() - start, 10000);
+  EXPECT_EQ(signalNumbers, std::vector<int>{SIGTERM});
+  EXPECT_LT(loop->NowMs() - start, 10000);
 }
 
-TEST_F(X11Test, AWaitEndsNoEarlierThanItsDeadlineAndTheTimerTicksInside) {
-  SignalPipe signals;
-  X11HotKeys hotKeys(*connection);
-  X11EventLoop loop(*connection, hotKeys, signals);
-  int ticks = 0;
-  loop.onTick = [&ticks] { ++ticks; };
-  loop.ArmRepeatTimer(10);
-  const int64_t deadline = loop.NowMs() + 55;
-  loop.WaitUntil(deadline, nullptr);
-  EXPECT_GE(loop.NowMs(), deadline);
+TEST_F(X11LoopTest, AWaitEndsNoEarlierThanItsDeadlineAndTheTimerTicksInside) {
+  loop->ArmRepeatTimer(10);
+  const int64_t deadline = loop->NowMs() + 55;
+  loop->WaitUntil(deadline, nullptr);
+  EXPECT_GE(loop->NowMs(), deadline);
   EXPECT_GE(ticks, 1);
-  loop.ArmRepeatTimer(0);
+  loop->ArmRepeatTimer(0);
   const int before = ticks;
-  loop.WaitUntil(loop.NowMs() + 30, nullptr);
+  loop->WaitUntil(loop->NowMs() + 30, nullptr);
   EXPECT_EQ(ticks, before) << "a stopped timer does not tick";
 }
 

@@ -8,7 +8,7 @@
 x11_scenario 03_chords
 
 target_start 100 100 400 300 || exit 1
-keymap_before="$(xmodmap -pke 2>/dev/null | md5sum)"
+keymap_before="$("$XTARGET" --keymap)"
 macro "$WORK/m.json" '{"mode": "count", "count": 1}' '[
   {"kind": "keys", "codes": [16, 49]},
   {"kind": "keys", "codes": [17, 16, 66]},
@@ -48,5 +48,5 @@ KeyPress sym=F13 text=-
 KeyRelease sym=F13
 KeyPress sym=F24 text=-
 KeyRelease sym=F24" "$(target_events | sed -E 's/ key=[0-9]+//')"
-check_eq "the keymap is as it was" "$keymap_before" "$(xmodmap -pke 2>/dev/null | md5sum)"
+check_eq "the keymap is as it was" "$keymap_before" "$("$XTARGET" --keymap)"
 check_nothing_held

@@ -3,6 +3,7 @@
 //   xs_xtarget <record-file> [left top width height]
 //   xs_xtarget --held      prints what is held down now ("keys=<keycodes> buttons=<numbers>",
 //                          "-" for none) and exits: 0 when nothing, 1 when something is held
+//   xs_xtarget --keymap    prints the server's keyboard mapping, a keycode and its keysyms a line
 // One line per event, written straight through (a test reads the file while we run):
 //   <monotonic ms> <server ms> KeyPress key=<keycode> sym=<keysym name> text=<U+XXXX,...|->
 //   <monotonic ms> <server ms> ButtonPress button=<n> root=<x>,<y>
@@ -96,10 +97,31 @@ int PrintHeld() {
   return keyList.empty() && buttonList.empty() ? 0 : 1;
 }
 
+// The whole keyboard mapping, to compare before and after a playback.
+int PrintKeymap() {
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) {
+    std::fprintf(stderr, "xs_xtarget: cannot open the display\n");
+    return 2;
+  }
+  int min = 0, max = 0, per = 0;
+  XDisplayKeycodes(d, &min, &max);
+  KeySym* map = XGetKeyboardMapping(d, static_cast<KeyCode>(min), max - min + 1, &per);
+  for (int code = min; map && code <= max; ++code) {
+    std::printf("%d", code);
+    for (int l = 0; l < per; ++l) std::printf(" %s", SymName(map[(code - min) * per + l]).c_str());
+    std::printf("\n");
+  }
+  if (map) XFree(map);
+  XCloseDisplay(d);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::string(argv[1]) == "--held") return PrintHeld();
+  if (argc == 2 && std::string(argv[1]) == "--keymap") return PrintKeymap();
   if (argc != 2 && argc != 6) {
     std::fprintf(stderr, "usage: xs_xtarget <record-file> [left top width height]\n");
     return 2;
