@@ -42,7 +42,7 @@ x11_scenario_end() {
   [ -n "$PLAY_PID" ] && kill -KILL "$PLAY_PID" 2>/dev/null
   [ -n "$TARGET_PID" ] && kill "$TARGET_PID" 2>/dev/null && wait "$TARGET_PID" 2>/dev/null
   [ -n "$SCENARIO_FAILED" ] && exit 1
-  exit "$rc"
+  exit "$rc"  # 77: skipped
 }
 
 # macro <file> <settings-json> <rows-json>: a macro file as "导出" writes it.
