@@ -3,7 +3,7 @@
 # target gets every row's events, in order, at the point, and the exit code is 0. The same file
 # played by the native xingsuo-play (when the host build has it) into the native X target gives
 # the same events, compared in a form both share (buttons numbered as X numbers them, keys by
-# their Windows codes).
+# their Windows codes). F4 and Ctrl+C stop a loop of xingsuo-play.exe with exit codes 3 and 130.
 # shellcheck source=acceptance/lib.sh source-path=SCRIPTDIR/../..
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 acc_scenario 09_console_player
@@ -76,6 +76,29 @@ check_eq "xingsuo-play.exe: the window's log lines" "系统提示：执行鼠标
 系统提示：代码执行次数为：1" "$out"
 sleep 0.5
 check_eq "xingsuo-play.exe: the wine target got every row, in order, at the point" "$want" "$(wine_events)"
+
+# Stops: a loop holds the left button through a long delay; F4 (the target has the focus, which
+# wine's hot keys need) and then Ctrl+C (SIGINT) end it, the button released.
+hold="$ACC_WORK/hold.json"
+printf '%s\n' '{"format": "xingsuo-macro", "version": 1, "name": "h", "settings": {"mode": "loop", "loopIntervalMs": 100},' \
+  ' "rows": [{"kind": "click", "button": "left", "action": "down"}, {"kind": "delay", "ms": 60000}]}' >"$hold"
+for how in F4 SIGINT; do
+  : >"$ACC_WORK/hold.out"
+  mark=$(wc -l <"$TARGET_RECORD")
+  wine "$PLAY_EXE" "Z:${hold//\//\\}" >"$ACC_WORK/hold.out" 2>"$ACC_WORK/hold.err" &
+  player=$!
+  for _ in $(seq 1 100); do tail -n +"$((mark + 1))" "$TARGET_RECORD" | grep -q WM_LBUTTONDOWN && break; sleep 0.1; done
+  if [ "$how" = F4 ]; then xfocus target; xkey F4; else kill -INT "$player"; fi
+  for _ in $(seq 1 100); do kill -0 "$player" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$player" 2>/dev/null && { fail "xingsuo-play.exe: $how ends the run"; kill -KILL "$player"; }
+  wait "$player"
+  rc=$?
+  check_eq "xingsuo-play.exe: $how gives exit code $([ "$how" = F4 ] && echo 3 || echo 130)" \
+    "$([ "$how" = F4 ] && echo 3 || echo 130)" "$rc"
+  check_eq "xingsuo-play.exe: $how logs the stop" "系统提示：取消运行成功...." "$(tr -d '\r' <"$ACC_WORK/hold.out" | tail -n 1)"
+  check_eq "xingsuo-play.exe: $how releases the button" "WM_LBUTTONDOWN
+WM_LBUTTONUP" "$(tail -n +"$((mark + 1))" "$TARGET_RECORD" | grep -o 'WM_LBUTTON[A-Z]*')"
+done
 target_stop
 
 if [ -x "$NATIVE_BIN/xingsuo-play" ] && [ -x "$NATIVE_BIN/xs_xtarget" ]; then
