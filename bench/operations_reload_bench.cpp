@@ -2,18 +2,13 @@
 // 10,000 / 100,000 operations. Each size runs in its own child process so that the peak resident
 // size (VmHWM) belongs to that size alone. Prints figures; never passes or fails on time.
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "FakeSystem.h"
+#include "HostBench.h"
 #include "FakeViews.h"
 #include "log/StatusLog.h"
 #include "operations/OperationList.h"
@@ -21,28 +16,10 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double MsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-// A field of /proc/self/status in KiB ("VmHWM", "VmRSS"); -1 when unreadable.
-long StatusKb(const char* key) {
-  FILE* f = std::fopen("/proc/self/status", "r");
-  if (!f) return -1;
-  char line[256];
-  long kb = -1;
-  const size_t n = std::strlen(key);
-  while (std::fgets(line, sizeof line, f)) {
-    if (std::strncmp(line, key, n) == 0 && line[n] == ':') {
-      kb = std::strtol(line + n + 1, nullptr, 10);
-      break;
-    }
-  }
-  std::fclose(f);
-  return kb;
-}
+using xs::bench::Clock;
+using xs::bench::Median;
+using xs::bench::MsSince;
+using xs::bench::StatusKb;
 
 // The four kinds in turn, as the editors would store them (number columns 0 when unused, texts
 // Null when not given).
@@ -77,11 +54,6 @@ bool InsertRows(sqlite3* db, int count) {
   }
   sqlite3_finalize(s);
   return sqlite3_exec(db, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
 }
 
 int RunOne(int rows) {
@@ -148,10 +120,7 @@ int main() {
   std::fflush(stdout);
   int failures = 0;
   for (int rows : {1000, 10000, 100000}) {
-    const pid_t child = fork();
-    if (child == 0) _exit(RunOne(rows));
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failures;
+    if (!xs::bench::RunInChild([rows] { return RunOne(rows); })) ++failures;
   }
   std::printf("\npeak +KiB: growth of the peak resident size over the size before the reloads;\n"
               "held B/row: resident growth kept after the first reload, per row.\n");

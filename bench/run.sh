@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Every benchmark in one command: builds what is missing (host Release and the Windows programs),
-# runs the host reload bench, then under wine on a private Xvfb the delay, StatusLog, start-up
+# runs the host reload and macro-file benches, then under wine on a private Xvfb the delay, StatusLog, start-up
 # (with peak working set), and stop-latency benches, measures xingsuo.exe's size, and ends with
 # one table of figures. Figures only: the exit code says whether every bench ran, never whether a
 # goal was met. bench/README.md says what each figure means.
@@ -55,7 +55,7 @@ mkdir -p "$OUT"
 : >"$FIGURES"
 configure "$HOST_BUILD" || xs_die "host configure failed"
 configure "$WIN_BUILD" -DCMAKE_TOOLCHAIN_FILE="$XS_ROOT/cmake/mingw-w64.cmake" || xs_die "Windows configure failed"
-cmake --build "$HOST_BUILD" --target operations_reload_bench || failed+=("host build")
+cmake --build "$HOST_BUILD" --target operations_reload_bench macrofile_bench || failed+=("host build")
 cmake --build "$WIN_BUILD" --target xingsuo log_bench startup_bench stop_latency_bench || failed+=("Windows build")
 # The delay bench is built on its own: one that does not build leaves the others running.
 HAVE_DELAY=""
@@ -86,6 +86,11 @@ fi
 # The native player (no wine): its waits, the gap at an X target, F4 to stop.
 if [ -f "$XS_ROOT/bench/x11/run.sh" ]; then
   run native 900 env XS_BENCH_HOST_BUILD="$HOST_BUILD" bash "$XS_ROOT/bench/x11/run.sh" ${QUICK:+--quick}
+fi
+
+if [ -x "$HOST_BUILD/bench/macrofile_bench" ]; then
+  # Prints its FIGURE lines itself.
+  run macrofile 600 "$HOST_BUILD/bench/macrofile_bench"
 fi
 
 say "Windows benches under wine"

@@ -61,13 +61,13 @@ bool WriteFileAtomically(const std::string& utf8Path, std::string_view content, 
   std::filesystem::remove(temp, ignored);
   if (!calls.writeNew(temp, content, ec)) {
     std::filesystem::remove(temp, ignored);
-    if (error) *error = FillText(texts::kExportWriteFailed, {utf8Path, ec.message()});
+    if (error) *error = FillText(texts::kMacroExportWriteFailed, {utf8Path, ec.message()});
     return false;
   }
   calls.rename(temp, target, ec);
   if (ec) {
     std::filesystem::remove(temp, ignored);
-    if (error) *error = FillText(texts::kExportReplaceFailed, {utf8Path, ec.message()});
+    if (error) *error = FillText(texts::kMacroExportReplaceFailed, {utf8Path, ec.message()});
     return false;
   }
   return true;

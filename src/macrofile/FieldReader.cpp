@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "macrofile/Texts.h"
+#include "util/TextToInt.h"
 
 namespace xs::macrofile {
 
@@ -23,15 +24,22 @@ std::optional<int64_t> WholeNumberOf(const Json& value) {
   return std::nullopt;
 }
 
-FieldReader::FieldReader(const Json& object, std::string where, std::string& error)
-    : object_(object), where_(std::move(where)), error_(error) {}
+FieldReader::FieldReader(const Json& object, const char* where, std::string& error)
+    : object_(object), where_(where), error_(error) {}
+
+FieldReader::FieldReader(const Json& object, size_t rowNumber, std::string& error)
+    : object_(object), rowNumber_(rowNumber), error_(error) {}
+
+std::string FieldReader::Where() const {
+  return where_ ? std::string(where_) : RowWhere(rowNumber_);
+}
 
 const Json* FieldReader::Field(std::string_view key, Need need) {
   if (!Ok()) return nullptr;
-  asked_.push_back(key);
+  if (askedCount_ < asked_.size()) asked_[askedCount_++] = key;
   const auto it = object_.find(key);
   if (it == object_.end()) {
-    if (need == Need::Required) Fail(FillText(texts::kFieldMissing, {where_, key}));
+    if (need == Need::Required) Fail(FillText(texts::kMacroFileFieldMissing, {Where(), key}));
     return nullptr;
   }
   return &*it;
@@ -40,7 +48,7 @@ const Json* FieldReader::Field(std::string_view key, Need need) {
 bool FieldReader::Refuse(std::string_view key, std::string_view mustBe) {
   const auto it = object_.find(key);
   const std::string shown = it == object_.end() ? std::string() : ShownValue(*it);
-  return Fail(FillText(texts::kFieldMustBe, {where_, key, mustBe, shown}));
+  return Fail(FillText(texts::kMacroFileFieldMustBe, {Where(), key, mustBe, shown}));
 }
 
 bool FieldReader::Fail(std::string message) {
@@ -71,7 +79,7 @@ bool FieldReader::Number(std::string_view key, double min, double max, const cha
 bool FieldReader::Bool(std::string_view key, bool& out, Need need) {
   const Json* v = Field(key, need);
   if (!v) return Ok();
-  if (!v->is_boolean()) return Refuse(key, texts::kMustBeBool);
+  if (!v->is_boolean()) return Refuse(key, texts::kMacroFileMustBeBool);
   out = v->get<bool>();
   return true;
 }
@@ -81,7 +89,7 @@ bool FieldReader::Unsigned64(std::string_view key, std::optional<uint64_t>& out)
   if (!v) return Ok();
   // The parser gives every non-negative whole number as unsigned; a negative one or a fraction is
   // no seed.
-  if (!v->is_number_unsigned()) return Refuse(key, texts::kMustBeSeed);
+  if (!v->is_number_unsigned()) return Refuse(key, texts::kMacroFileMustBeSeed);
   out = v->get<uint64_t>();
   return true;
 }
@@ -89,7 +97,7 @@ bool FieldReader::Unsigned64(std::string_view key, std::optional<uint64_t>& out)
 bool FieldReader::Text(std::string_view key, std::string& out, Need need) {
   const Json* v = Field(key, need);
   if (!v) return Ok();
-  if (!v->is_string()) return Refuse(key, texts::kMustBeText);
+  if (!v->is_string()) return Refuse(key, texts::kMacroFileMustBeText);
   out = v->get<std::string>();
   return true;
 }
@@ -97,8 +105,9 @@ bool FieldReader::Text(std::string_view key, std::string& out, Need need) {
 bool FieldReader::NoOtherKeys() {
   if (!Ok()) return false;
   for (const auto& item : object_.items()) {
-    if (std::find(asked_.begin(), asked_.end(), item.key()) == asked_.end()) {
-      return Fail(FillText(texts::kFieldUnknown, {where_, ShownText(item.key())}));
+    const auto asked = asked_.begin() + static_cast<std::ptrdiff_t>(askedCount_);
+    if (std::find(asked_.begin(), asked, item.key()) == asked) {
+      return Fail(FillText(texts::kMacroFileFieldUnknown, {Where(), ShownText(item.key())}));
     }
   }
   return true;

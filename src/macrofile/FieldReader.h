@@ -2,6 +2,8 @@
 // Checked reading of one JSON object of a macro file (the file, its settings, one row): each field
 // is taken only when its type and range are what the editors and settings accept, and the first
 // fault becomes the message that says what and where.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -16,7 +18,9 @@
 
 namespace xs::macrofile {
 
-using Json = nlohmann::json;
+// Objects keep their keys in the file's order: a shown value reads as the file has it, and the few
+// keys of a row are found faster in a short list than in a tree.
+using Json = nlohmann::ordered_json;
 
 // A value as the message shows it: JSON, cut short so a long one cannot flood a message box.
 std::string ShownValue(const Json& value);
@@ -43,8 +47,10 @@ enum class Need { Required, Optional };  // an optional field that is missing le
 
 class FieldReader {
  public:
-  // `where` names the object in messages (宏文件, 第3条操作 …); `error` receives the first fault.
-  FieldReader(const Json& object, std::string where, std::string& error);
+  // `where` names the object in messages (宏文件 …), or a row its number from 1 (第3条操作); the
+  // text is made only for a message. `error` receives the first fault.
+  FieldReader(const Json& object, const char* where, std::string& error);
+  FieldReader(const Json& object, size_t rowNumber, std::string& error);
 
   bool Ok() const { return error_.empty(); }
   bool Int(std::string_view key, const IntRange& range, int32_t& out, Need need = Need::Required);
@@ -75,15 +81,18 @@ class FieldReader {
   bool Refuse(std::string_view key, std::string_view mustBe);
   // Keeps a fault of the caller's own wording (unless one came first); false.
   bool Fail(std::string message);
-  const std::string& Where() const { return where_; }
+  std::string Where() const;
   // Every key no call above asked for is refused: a misspelt setting must not pass as its default.
   bool NoOtherKeys();
 
  private:
   const Json& object_;
-  std::string where_;
+  const char* where_ = nullptr;
+  size_t rowNumber_ = 0;
   std::string& error_;
-  std::vector<std::string_view> asked_;
+  // No object has more fields than this (the settings have 9), so none allocates.
+  std::array<std::string_view, 16> asked_;
+  size_t askedCount_ = 0;
 };
 
 }  // namespace xs::macrofile

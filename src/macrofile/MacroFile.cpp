@@ -3,7 +3,9 @@
 #include "macrofile/MacroFile.h"
 
 #include <cerrno>
+#include <exception>
 #include <fstream>
+#include <new>
 #include <system_error>
 
 #include "macrofile/AtomicWrite.h"
@@ -11,9 +13,11 @@
 #include "macrofile/Texts.h"
 
 namespace xs {
+namespace {
 
-MacroReadResult ReadMacroFile(const std::string& utf8Path, const MacroLimits& limits) {
-  using macrofile::FillText;
+using macrofile::FillText;
+
+MacroReadResult ReadFile(const std::string& utf8Path, const MacroLimits& limits) {
   const std::filesystem::path path = macrofile::PathOfUtf8(utf8Path);
   std::error_code ec;
   const uintmax_t size = std::filesystem::file_size(path, ec);
@@ -29,7 +33,8 @@ MacroReadResult ReadMacroFile(const std::string& utf8Path, const MacroLimits& li
   if (size > limits.maxBytes) return tooLarge(size);
 
   const auto unreadable = [&] {
-    return MacroReadResult{std::nullopt, FillText(texts::kMacroFileUnreadable, {utf8Path, macrofile::LastFileError().message()})};
+    const std::string reason = macrofile::LastFileError().message();
+    return MacroReadResult{std::nullopt, FillText(texts::kMacroFileUnreadable, {utf8Path, reason})};
   };
   errno = 0;
   std::ifstream in(path, std::ios::binary);
@@ -47,10 +52,29 @@ MacroReadResult ReadMacroFile(const std::string& utf8Path, const MacroLimits& li
   return ParseMacroJson(text, limits);
 }
 
+}  // namespace
+
+// A path that names no file the system can spell (on Windows, one that is not UTF-8) throws from
+// std::filesystem; like running out of memory, it becomes a message, never an exception.
+MacroReadResult ReadMacroFile(const std::string& utf8Path, const MacroLimits& limits) {
+  try {
+    return ReadFile(utf8Path, limits);
+  } catch (const std::bad_alloc&) {
+    return {std::nullopt, texts::kMacroFileOutOfMemory};
+  } catch (const std::exception& e) {
+    return {std::nullopt, FillText(texts::kMacroFileUnreadable, {utf8Path, e.what()})};
+  }
+}
+
 bool WriteMacroFile(const std::string& utf8Path, const MacroDocument& macro, std::string* error) {
   const std::string text = WriteMacroJson(macro, error);
   if (text.empty()) return false;  // the macro cannot be written; error says why
-  return macrofile::WriteFileAtomically(utf8Path, text, error);
+  try {
+    return macrofile::WriteFileAtomically(utf8Path, text, error);
+  } catch (const std::exception& e) {
+    if (error) *error = FillText(texts::kMacroExportWriteFailed, {utf8Path, e.what()});
+    return false;
+  }
 }
 
 }  // namespace xs

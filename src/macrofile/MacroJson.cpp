@@ -31,8 +31,8 @@ constexpr int64_t kVersion = 1;
 constexpr size_t kMaxDepth = 64;
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
-constexpr macrofile::IntRange kPositive{1, macrofile::kInt32Max, texts::kMustBePositive};
-constexpr macrofile::IntRange kNonNegative{0, macrofile::kInt32Max, texts::kMustBeNonNegative};
+constexpr macrofile::IntRange kPositive{1, macrofile::kInt32Max, texts::kMacroFileMustBePositive};
+constexpr macrofile::IntRange kNonNegative{0, macrofile::kInt32Max, texts::kMacroFileMustBeNonNegative};
 constexpr macrofile::Choice<bool> kModes[] = {{"loop", true}, {"count", false}};
 constexpr double kSpeedMin = 0.1, kSpeedMax = 10.0;
 
@@ -43,7 +43,7 @@ void ReadSettings(FieldReader& in, MacroSettings& s) {
   in.OneOf<bool>("mode", kModes, s.loop, Need::Optional);
   in.Int("count", kPositive, s.count, Need::Optional);
   in.Int("pauseAfterMoveClickMs", kNonNegative, s.pauseAfterMoveClickMs, Need::Optional);
-  in.Number("speed", kSpeedMin, kSpeedMax, texts::kMustBeSpeed, s.speed, Need::Optional);
+  in.Number("speed", kSpeedMin, kSpeedMax, texts::kMacroFileMustBeSpeed, s.speed, Need::Optional);
   in.Int("jitterMs", kNonNegative, s.jitterMs, Need::Optional);
   in.Int("jitterPx", kNonNegative, s.jitterPx, Need::Optional);
   in.Bool("stopOnMouseMove", s.stopOnMouseMove, Need::Optional);
@@ -100,13 +100,18 @@ LineColumn LineColumnAt(std::string_view text, size_t offset) {
   return {line, column};
 }
 
-std::string RowWhere(size_t rowNumber) {
-  return FillText(texts::kWhereRow, {IntToText(static_cast<int64_t>(rowNumber))});
+// True when the byte at offset begins no well-formed UTF-8 character.
+bool StartsNoUtf8Character(std::string_view text, size_t offset) {
+  if (offset >= text.size()) return false;
+  const auto lead = static_cast<unsigned char>(text[offset]);
+  if (lead < 0x80) return false;
+  const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  return !IsValidUtf8(text.substr(offset, length));
 }
 
 // The parser's events build the little that is kept (the top level and the settings) and one row
-// at a time. The first fault found while streaming is kept; the file is read to its end anyway,
-// so that a syntax error, a foreign format or a newer version is what a later fault cannot hide.
+// at a time. The first fault found while streaming is kept and the file is read on to its end, so
+// that a later syntax error, a foreign format or a newer version is told before that fault.
 class MacroSax final : public nlohmann::json_sax<Json> {
  public:
   MacroSax(std::string_view text, const MacroLimits& limits) : text_(text), limits_(limits) {}
@@ -128,11 +133,6 @@ class MacroSax final : public nlohmann::json_sax<Json> {
   MacroReadResult Finish();
 
  private:
-  struct Frame {
-    Json* value;                    // nullptr: a value not kept (an unknown key's)
-    std::vector<std::string> keys;  // of an object so far, to find one given twice
-  };
-
   Json* Place(Json&& v);
   bool Value(Json&& v);
   bool Open(Json&& v);
@@ -147,11 +147,11 @@ class MacroSax final : public nlohmann::json_sax<Json> {
   std::string_view text_;
   const MacroLimits& limits_;
   Json root_;
-  std::vector<Frame> stack_;
+  std::vector<Json*> stack_;  // the open objects and arrays; nullptr for one not kept (an unknown key's)
   Json* slot_ = nullptr;    // where the open object's next value goes
   std::string topKey_;      // the last key of the top level
-  Json* rows_ = nullptr;    // the top level's "rows" array, which stays empty: rows go to row_
-  Json* settings_ = nullptr;
+  Json* rows_ = nullptr;    // the top level's open "rows" array, which stays empty: rows go to row_
+  Json* settings_ = nullptr;  // the open "settings" object
   Json row_;                // the row being read
   size_t rowFrame_ = 0;     // the stack depth of the open row + 1; 0 when none is open
   size_t rowCount_ = 0;
@@ -165,10 +165,17 @@ Json* MacroSax::Place(Json&& v) {
     root_ = std::move(v);
     return &root_;
   }
-  Json* parent = stack_.back().value;
+  Json* parent = stack_.back();
   if (!parent) return nullptr;
   if (parent == rows_) {
-    row_ = std::move(v);
+    // Rows are objects of a few keys: the last row's room is reused, so a row costs no allocation
+    // of its own.
+    if (v.is_object() && row_.is_object()) {
+      row_.get_ref<Json::object_t&>().clear();
+    } else {
+      row_ = std::move(v);
+      if (row_.is_object()) row_.get_ref<Json::object_t&>().reserve(4);
+    }
     return &row_;
   }
   if (parent->is_object()) {
@@ -197,7 +204,7 @@ bool MacroSax::Open(Json&& v) {
   const bool topLevelValue = stack_.size() == 1;
   const bool isArray = v.is_array();
   Json* placed = Place(std::move(v));
-  stack_.push_back({placed, {}});
+  stack_.push_back(placed);
   if (placed == &row_) rowFrame_ = stack_.size();
   if (topLevelValue && placed) {
     if (topKey_ == "rows" && isArray) rows_ = placed;
@@ -208,6 +215,9 @@ bool MacroSax::Open(Json&& v) {
 
 bool MacroSax::Close() {
   const bool rowEnds = stack_.size() == rowFrame_;
+  // Once closed, their places may move as the top level grows: no pointer to them is kept.
+  if (stack_.back() == rows_) rows_ = nullptr;
+  if (stack_.back() == settings_) settings_ = nullptr;
   stack_.pop_back();
   if (rowEnds) {
     rowFrame_ = 0;
@@ -217,29 +227,27 @@ bool MacroSax::Close() {
 }
 
 bool MacroSax::key(string_t& k) {
-  Frame& frame = stack_.back();
-  if (!frame.value) return true;  // inside a value that is not kept
-  if (std::find(frame.keys.begin(), frame.keys.end(), k) != frame.keys.end()) {
-    NoteFault(FillText(texts::kFieldTwice, {WhereNow(), ShownText(k)}));
-  }
-  frame.keys.push_back(k);
+  Json* object = stack_.back();
+  if (!object) return true;  // inside a value that is not kept
+  // The object so far holds every key it was given.
+  if (object->contains(k)) NoteFault(FillText(texts::kMacroFileFieldTwice, {WhereNow(), ShownText(k)}));
   if (stack_.size() == 1) {
     topKey_ = k;
     static constexpr std::string_view kTopKeys[] = {"format", "version", "name", "settings", "rows"};
     if (std::find(std::begin(kTopKeys), std::end(kTopKeys), k) == std::end(kTopKeys)) {
-      NoteFault(FillText(texts::kFieldUnknown, {texts::kWhereFile, ShownText(k)}));
+      NoteFault(FillText(texts::kMacroFileFieldUnknown, {texts::kMacroFileWhereFile, ShownText(k)}));
       slot_ = nullptr;  // its value is not kept
       return true;
     }
   }
-  slot_ = &(*frame.value)[k];
+  slot_ = &(*object)[k];
   return true;
 }
 
 std::string MacroSax::WhereNow() const {
-  if (rowFrame_ != 0) return RowWhere(rowCount_ + 1);
-  if (stack_.back().value == settings_) return texts::kWhereSettings;
-  return texts::kWhereFile;
+  if (rowFrame_ != 0) return macrofile::RowWhere(rowCount_ + 1);
+  if (stack_.back() == settings_) return texts::kMacroFileWhereSettings;
+  return texts::kMacroFileWhereFile;
 }
 
 void MacroSax::RowEnded() {
@@ -269,7 +277,9 @@ bool MacroSax::parse_error(std::size_t position, const std::string&, const nlohm
     pattern = texts::kMacroFileTruncated;
   } else if (e.id == 406) {  // a number beyond what a double holds
     pattern = texts::kMacroFileNumberOverflow;
-  } else if (std::strstr(e.what(), "UTF-8")) {  // the parser's words for a byte that is no UTF-8
+  } else if (std::strstr(e.what(), "UTF-8") || StartsNoUtf8Character(text_, position - 1)) {
+    // Inside a text the parser names the fault itself; elsewhere (a UTF-16 file's mark, a GBK
+    // character outside quotes) the byte tells.
     pattern = texts::kMacroFileNotUtf8;
   }
   syntaxFault_ = FillText(pattern, {line, column});
@@ -297,15 +307,15 @@ MacroReadResult MacroSax::Finish() {
 
   MacroDocument doc;
   std::string fault;
-  FieldReader top(root_, texts::kWhereFile, fault);
+  FieldReader top(root_, texts::kMacroFileWhereFile, fault);
   if (!top.Text("name", doc.name)) return Fail(fault);
   if (std::string nameFault = NameFault(doc.name); !nameFault.empty()) return Fail(nameFault);
   if (const Json* settings = top.Field("settings", Need::Optional)) {
     if (!settings->is_object()) {
-      top.Refuse("settings", texts::kMustBeObject);
+      top.Refuse("settings", texts::kMacroFileMustBeObject);
       return Fail(fault);
     }
-    FieldReader in(*settings, texts::kWhereSettings, fault);
+    FieldReader in(*settings, texts::kMacroFileWhereSettings, fault);
     ReadSettings(in, doc.settings);
     if (!fault.empty()) return Fail(fault);
   }
@@ -313,7 +323,7 @@ MacroReadResult MacroSax::Finish() {
   const Json* rowList = top.Field("rows");
   if (!rowList) return Fail(fault);
   if (!rowList->is_array()) {
-    top.Refuse("rows", texts::kMustBeRows);
+    top.Refuse("rows", texts::kMacroFileMustBeRows);
     return Fail(fault);
   }
   doc.rows = std::move(rowsRead_);
@@ -333,7 +343,7 @@ std::string MacroText(const MacroDocument& macro, std::string& fault) {
     Json object = Json::object();
     for (const auto& [key, value] : settings) object[key] = value;
     MacroSettings back;
-    FieldReader in(object, texts::kWhereSettings, fault);
+    FieldReader in(object, texts::kMacroFileWhereSettings, fault);
     ReadSettings(in, back);
     if (!fault.empty()) return {};
   }
@@ -387,7 +397,7 @@ std::string WriteMacroJson(const MacroDocument& macro, std::string* error) {
     fault = texts::kMacroFileOutOfMemory;
     text.clear();
   }
-  if (text.empty() && error) *error = FillText(texts::kExportRefused, {fault});
+  if (text.empty() && error) *error = FillText(texts::kMacroExportRefused, {fault});
   return text;
 }
 

@@ -54,6 +54,14 @@ MacroDocument RoundTrip(const MacroDocument& macro) {
   return back.macro.value_or(MacroDocument{});
 }
 
+// A case's name as a test name: letters and digits kept, anything else an underscore.
+template <class Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+  std::string n = info.param.name;
+  for (char& ch : n) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return n;
+}
+
 std::string Fifty(const char* ch) {
   std::string s;
   for (int i = 0; i < 50; ++i) s += ch;
@@ -129,12 +137,7 @@ TEST_P(MacroFileSettingsTable, SettingsComeBackAsWritten) {
   ExpectSameMacro(RoundTrip(macro), macro);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MacroFileSettingsTable, ::testing::ValuesIn(kSettingsCases),
-                         [](const auto& info) {
-                           std::string n = info.param.name;
-                           for (char& ch : n) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, MacroFileSettingsTable, ::testing::ValuesIn(kSettingsCases), CaseName<SettingsCase>);
 
 TEST(MacroFileRoundTrip, NamesUpToFiftyCharactersOfAnyScript) {
   for (const std::string name : {std::string("a"), Fifty("宏"), Fifty("x"), std::string("😀 emoji, \"quotes\" \\ and /")}) {
@@ -282,6 +285,9 @@ const BadFileCase kBadFiles[] = {
     {"cut short", kLine + "  \"version\": 1,\n  \"rows\": [", "文件不完整：在第4行第12列意外结束"},
     {"cut inside a string", "{\"name\": \"宏", "文件不完整：在第1行第12列意外结束"},
     {"not UTF-8 (GBK)", kLine + "  \"name\": \"\xBA\xEA\"\n}", "文件不是UTF-8编码：第3行第12列有无效的字符"},
+    {"UTF-16 with its mark", "\xFF\xFE{\0}\0", "文件不是UTF-8编码：第1行第1列有无效的字符"},
+    {"GBK outside quotes", "{\"name\": \xBA\xEA}", "文件不是UTF-8编码：第1行第10列有无效的字符"},
+    {"Chinese outside quotes is no encoding fault", "{\"name\": 宏}", "文件不是有效的JSON：第1行第10列有语法错误"},
     {"number beyond a double", WithSettings(R"("speed": 1e999)"), "文件第1行第83列的数值太大"},
     {"too deep", WithRows(std::string(100, '[') + std::string(100, ']')), "文件的嵌套层次太深，不是宏文件"},
     // Not a macro file, or not one for this program.
@@ -416,12 +422,7 @@ TEST_P(MacroFileBadFiles, AreRefusedWholeWithAMessageThatSaysWhatAndWhere) {
   EXPECT_EQ(r.error, c.message) << c.text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MacroFileBadFiles, ::testing::ValuesIn(kBadFiles),
-                         [](const auto& info) {
-                           std::string n = info.param.name;
-                           for (char& ch : n) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, MacroFileBadFiles, ::testing::ValuesIn(kBadFiles), CaseName<BadFileCase>);
 
 // ---- Macros the writer refuses: what it writes must read back ----
 
@@ -466,12 +467,7 @@ TEST_P(MacroFileUnwritable, IsRefusedWithTheRowOrSettingNamed) {
   EXPECT_EQ(error, c.message);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MacroFileUnwritable, ::testing::ValuesIn(kUnwritable),
-                         [](const auto& info) {
-                           std::string n = info.param.name;
-                           for (char& ch : n) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, MacroFileUnwritable, ::testing::ValuesIn(kUnwritable), CaseName<UnwritableCase>);
 
 }  // namespace
 }  // namespace xs

@@ -21,6 +21,10 @@ std::string FillText(std::string_view pattern, std::initializer_list<std::string
   return out;
 }
 
+std::string RowWhere(size_t rowNumber) {
+  return FillText(texts::kMacroFileWhereRow, {IntToText(static_cast<int64_t>(rowNumber))});
+}
+
 std::string ShownText(std::string text) {
   constexpr size_t kMaxBytes = 40;
   if (text.size() <= kMaxBytes) return text;
@@ -35,7 +39,7 @@ std::string OneOfText(const std::vector<std::string_view>& names, Quoted quoted)
   const std::string_view quote = quoted == Quoted::Yes ? "\"" : "";
   std::string out;
   for (size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) out += i + 1 == names.size() ? texts::kOneOfLast : texts::kOneOfSeparator;
+    if (i > 0) out += i + 1 == names.size() ? texts::kMacroFileOneOfLast : texts::kMacroFileOneOfSeparator;
     out += quote;
     out += names[i];
     out += quote;
@@ -45,14 +49,14 @@ std::string OneOfText(const std::vector<std::string_view>& names, Quoted quoted)
 
 std::string SizeText(uint64_t bytes) {
   constexpr uint64_t kMiB = uint64_t{1} << 20;
-  if (bytes < kMiB) return FillText(texts::kBytes, {IntToText(static_cast<int64_t>(bytes))});
+  if (bytes < kMiB) return FillText(texts::kMacroFileBytes, {IntToText(static_cast<int64_t>(bytes))});
   const uint64_t tenths = (bytes * 10 + kMiB - 1) / kMiB;
   std::string number = IntToText(static_cast<int64_t>(tenths / 10));
   if (tenths % 10 != 0) {
     number += '.';
     number += static_cast<char>('0' + tenths % 10);
   }
-  return FillText(texts::kMebibytes, {number});
+  return FillText(texts::kMacroFileMebibytes, {number});
 }
 
 }  // namespace xs::macrofile

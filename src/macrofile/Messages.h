@@ -1,5 +1,6 @@
 #pragma once
 // Pieces of the messages about macro files: filling in a text, showing a value or a size.
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -10,6 +11,9 @@ namespace xs::macrofile {
 
 // A text with %1, %2 … replaced by the arguments in turn.
 std::string FillText(std::string_view pattern, std::initializer_list<std::string_view> args);
+
+// "第N条操作": where a row is, counted from 1.
+std::string RowWhere(size_t rowNumber);
 
 // A text from a file as a message shows it, cut short so a long one cannot flood a message box.
 std::string ShownText(std::string text);

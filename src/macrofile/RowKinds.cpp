@@ -1,6 +1,7 @@
 #include "macrofile/RowKinds.h"
 
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "macrofile/Texts.h"
@@ -10,8 +11,8 @@
 namespace xs::macrofile {
 namespace {
 
-constexpr IntRange kAnyInt32{kInt32Min, kInt32Max, texts::kMustBeInt32};
-constexpr IntRange kNonNegative{0, kInt32Max, texts::kMustBeNonNegative};
+constexpr IntRange kAnyInt32{kInt32Min, kInt32Max, texts::kMacroFileMustBeInt32};
+constexpr IntRange kNonNegative{0, kInt32Max, texts::kMacroFileMustBeNonNegative};
 constexpr size_t kMaxKeyCodes = 3;
 
 constexpr Choice<const char*> kButtons[] = {
@@ -37,7 +38,7 @@ void ReadMove(FieldReader& in, StoredOperation& row) {
 }
 
 bool WriteMove(const StoredOperation& row, RowWriter& out) {
-  return out.Int("x", row.x, texts::kColumnX) && out.Int("y", row.y, texts::kColumnY);
+  return out.Int("x", row.x, texts::kMacroFileColumnX) && out.Int("y", row.y, texts::kMacroFileColumnY);
 }
 
 // ---- click: 参数一 the button, 参数二 the action ----
@@ -52,8 +53,8 @@ void ReadClick(FieldReader& in, StoredOperation& row) {
 }
 
 bool WriteClick(const StoredOperation& row, RowWriter& out) {
-  return out.OneOf("button", row.param1, kButtons, texts::kColumnParam1) &&
-         out.OneOf("action", row.param2, kActions, texts::kColumnParam2);
+  return out.OneOf("button", row.param1, kButtons, texts::kMacroFileColumnParam1) &&
+         out.OneOf("action", row.param2, kActions, texts::kMacroFileColumnParam2);
 }
 
 // ---- delay: 延迟 in ms ----
@@ -65,20 +66,21 @@ void ReadDelay(FieldReader& in, StoredOperation& row) {
 
 bool WriteDelay(const StoredOperation& row, RowWriter& out) {
   const auto ms = ParseInt32(row.delay);
-  if (!ms) return out.Fail(FillText(texts::kExportNotNumber, {IntToText(out.RowNumber()), texts::kColumnDelay, row.delay}));
+  if (!ms) return out.NotNumber(texts::kMacroFileColumnDelay, row.delay);
   // The delay editor takes a negative number, and a pass waits no time for it, as for 0.
   return out.Int("ms", *ms < 0 ? 0 : *ms);
 }
 
 // ---- keys: 参数一 … 参数三, the codes pressed together ----
 // The file lists the codes actually pressed. The store's "" and "0" for the second and third code
-// both mean "no key" (a pass skips them), so they are left out and come back as "".
+// both mean "no key" (a pass skips them), so they are left out and come back as "". A first code
+// 0 presses nothing either and is left out too.
 
 void ReadKeys(FieldReader& in, StoredOperation& row) {
   const Json* codes = in.Field("codes");
   if (!codes) return;
   if (!codes->is_array() || codes->empty() || codes->size() > kMaxKeyCodes) {
-    in.Refuse("codes", texts::kMustBeCodes);
+    in.Refuse("codes", texts::kMacroFileMustBeCodes);
     return;
   }
   std::string* params[kMaxKeyCodes] = {&row.param1, &row.param2, &row.param3};
@@ -86,8 +88,8 @@ void ReadKeys(FieldReader& in, StoredOperation& row) {
     const Json& code = (*codes)[i];
     const auto v = WholeNumberOf(code);
     if (!v || *v == 0 || *v < kInt32Min || *v > kInt32Max) {
-      in.Fail(FillText(texts::kCodeMustBe, {in.Where(), IntToText(static_cast<int64_t>(i) + 1), texts::kMustBeKeyCode,
-                                            ShownValue(code)}));
+      const std::string place = IntToText(static_cast<int64_t>(i) + 1);
+      in.Fail(FillText(texts::kMacroFileCodeMustBe, {in.Where(), place, texts::kMacroFileMustBeKeyCode, ShownValue(code)}));
       return;
     }
     *params[i] = IntToText(*v);
@@ -96,19 +98,20 @@ void ReadKeys(FieldReader& in, StoredOperation& row) {
 
 bool WriteKeys(const StoredOperation& row, RowWriter& out) {
   const std::array<std::pair<const std::string*, const char*>, kMaxKeyCodes> fields{{
-      {&row.param1, texts::kColumnParam1},
-      {&row.param2, texts::kColumnParam2},
-      {&row.param3, texts::kColumnParam3},
+      {&row.param1, texts::kMacroFileColumnParam1},
+      {&row.param2, texts::kMacroFileColumnParam2},
+      {&row.param3, texts::kMacroFileColumnParam3},
   }};
-  std::vector<int32_t> codes;
+  std::array<int32_t, kMaxKeyCodes> codes{};
+  size_t count = 0;
   for (const auto& [text, column] : fields) {
     if (text->empty()) continue;
     const auto code = ParseInt32(*text);
-    if (!code) return out.Fail(FillText(texts::kExportNotNumber, {IntToText(out.RowNumber()), column, *text}));
-    if (*code != 0) codes.push_back(*code);
+    if (!code) return out.NotNumber(column, *text);
+    if (*code != 0) codes[count++] = *code;
   }
-  if (codes.empty()) return out.Fail(FillText(texts::kExportNoKey, {IntToText(out.RowNumber())}));
-  return out.IntList("codes", codes);
+  if (count == 0) return out.Fail(FillText(texts::kMacroExportNoKey, {IntToText(static_cast<int64_t>(out.RowNumber()))}));
+  return out.IntList("codes", std::span<const int32_t>(codes.data(), count));
 }
 
 constexpr RowKind kRowKinds[] = {
@@ -121,7 +124,7 @@ constexpr RowKind kRowKinds[] = {
 std::string KindNames() {
   std::string out;
   for (const RowKind& kind : kRowKinds) {
-    if (!out.empty()) out += texts::kOneOfSeparator;
+    if (!out.empty()) out += texts::kMacroFileOneOfSeparator;
     out += kind.name;
   }
   return out;
@@ -132,12 +135,11 @@ std::string KindNames() {
 std::span<const RowKind> RowKinds() { return kRowKinds; }
 
 bool ReadRow(const Json& value, size_t rowNumber, StoredOperation& row, std::string& error) {
-  const std::string where = FillText(texts::kWhereRow, {IntToText(static_cast<int64_t>(rowNumber))});
   if (!value.is_object()) {
-    error = FillText(texts::kRowMustBeObject, {where, ShownValue(value)});
+    error = FillText(texts::kMacroFileRowMustBeObject, {RowWhere(rowNumber), ShownValue(value)});
     return false;
   }
-  FieldReader in(value, where, error);
+  FieldReader in(value, rowNumber, error);
   std::string name;
   if (!in.Text("kind", name)) return false;
   for (const RowKind& kind : kRowKinds) {
@@ -147,7 +149,7 @@ bool ReadRow(const Json& value, size_t rowNumber, StoredOperation& row, std::str
     kind.read(in, row);
     return in.NoOtherKeys();
   }
-  return in.Fail(FillText(texts::kRowUnknownKind, {where, ShownValue(*value.find("kind")), KindNames()}));
+  return in.Fail(FillText(texts::kMacroFileRowUnknownKind, {in.Where(), ShownValue(*value.find("kind")), KindNames()}));
 }
 
 bool WriteRow(const StoredOperation& row, size_t rowNumber, std::string& out, std::string& error) {
@@ -161,7 +163,7 @@ bool WriteRow(const StoredOperation& row, size_t rowNumber, std::string& out, st
     out += '}';
     return true;
   }
-  error = FillText(texts::kExportUnknownKind, {IntToText(static_cast<int64_t>(rowNumber)), row.kind});
+  error = FillText(texts::kMacroExportUnknownKind, {IntToText(static_cast<int64_t>(rowNumber)), row.kind});
   return false;
 }
 
@@ -184,7 +186,7 @@ bool RowWriter::Int(std::string_view key, int32_t value) {
 
 bool RowWriter::Int(std::string_view key, const std::string& storeText, const char* column) {
   const auto v = ParseInt32(storeText);
-  if (!v) return Fail(FillText(texts::kExportNotNumber, {IntToText(static_cast<int64_t>(rowNumber_)), column, storeText}));
+  if (!v) return NotNumber(column, storeText);
   return Int(key, *v);
 }
 
@@ -201,7 +203,7 @@ bool RowWriter::OneOf(std::string_view key, const std::string& storeText, std::s
     }
     storeNames.push_back(c.value);
   }
-  return Fail(FillText(texts::kExportNotChoice, {IntToText(static_cast<int64_t>(rowNumber_)), column, storeText,
+  return Fail(FillText(texts::kMacroExportNotChoice, {IntToText(static_cast<int64_t>(rowNumber_)), column, storeText,
                                                  OneOfText(storeNames, Quoted::No)}));
 }
 
@@ -214,6 +216,10 @@ bool RowWriter::IntList(std::string_view key, std::span<const int32_t> values) {
   }
   out_ += ']';
   return true;
+}
+
+bool RowWriter::NotNumber(const char* column, const std::string& storeText) {
+  return Fail(FillText(texts::kMacroExportNotNumber, {IntToText(static_cast<int64_t>(rowNumber_)), column, storeText}));
 }
 
 bool RowWriter::Fail(std::string message) {

@@ -24,6 +24,7 @@ class RowWriter {
   bool IntList(std::string_view key, std::span<const int32_t> values);
   // Says why the row cannot be written; false.
   bool Fail(std::string message);
+  bool NotNumber(const char* column, const std::string& storeText);
   size_t RowNumber() const { return rowNumber_; }
 
  private:

@@ -22,37 +22,37 @@ inline constexpr char kMacroFileNewerVersion[] =
     "宏文件的版本是%1，这个版本的星梭只能读取版本%2的宏文件，请升级星梭后再导入";
 inline constexpr char kMacroFileTooManyRows[] = "宏文件的操作超过了%1条的上限";
 inline constexpr char kMacroFileOutOfMemory[] = "内存不足，无法处理这个宏文件";
-inline constexpr char kBytes[] = "%1字节";
-inline constexpr char kMebibytes[] = "%1 MiB";
+inline constexpr char kMacroFileBytes[] = "%1字节";
+inline constexpr char kMacroFileMebibytes[] = "%1 MiB";
 
 // Where a field is: the file's top level, its settings, or a row counted from 1.
-inline constexpr char kWhereFile[] = "宏文件";
-inline constexpr char kWhereSettings[] = "宏文件的设置（settings）";
-inline constexpr char kWhereRow[] = "第%1条操作";
+inline constexpr char kMacroFileWhereFile[] = "宏文件";
+inline constexpr char kMacroFileWhereSettings[] = "宏文件的设置（settings）";
+inline constexpr char kMacroFileWhereRow[] = "第%1条操作";
 
 // One field (%1 where, %2 the key).
-inline constexpr char kFieldMissing[] = "%1缺少“%2”";
-inline constexpr char kFieldUnknown[] = "%1有未知的键“%2”";
-inline constexpr char kFieldTwice[] = "%1的“%2”出现了不止一次";
-inline constexpr char kFieldMustBe[] = "%1的“%2”必须是%3，而不是%4";  // %3 what it must be, %4 what it is
-inline constexpr char kCodeMustBe[] = "%1的“codes”中第%2个按键代码必须是%3，而不是%4";
-inline constexpr char kRowMustBeObject[] = "%1必须是JSON对象，而不是%2";
-inline constexpr char kRowUnknownKind[] = "%1的类型%2无法识别（这个版本的星梭认识%3），请升级星梭后再导入";
+inline constexpr char kMacroFileFieldMissing[] = "%1缺少“%2”";
+inline constexpr char kMacroFileFieldUnknown[] = "%1有未知的键“%2”";
+inline constexpr char kMacroFileFieldTwice[] = "%1的“%2”出现了不止一次";
+inline constexpr char kMacroFileFieldMustBe[] = "%1的“%2”必须是%3，而不是%4";  // %3 what it must be, %4 what it is
+inline constexpr char kMacroFileCodeMustBe[] = "%1的“codes”中第%2个按键代码必须是%3，而不是%4";
+inline constexpr char kMacroFileRowMustBeObject[] = "%1必须是JSON对象，而不是%2";
+inline constexpr char kMacroFileRowUnknownKind[] = "%1的类型%2无法识别（这个版本的星梭认识%3），请升级星梭后再导入";
 
 // What a field must be.
-inline constexpr char kMustBeInt32[] = "-2147483648到2147483647之间的整数";
-inline constexpr char kMustBePositive[] = "1到2147483647之间的整数";
-inline constexpr char kMustBeNonNegative[] = "0到2147483647之间的整数";
-inline constexpr char kMustBeKeyCode[] = "不为0的整数（-2147483648到2147483647）";
-inline constexpr char kMustBeSpeed[] = "0.1到10之间的数";
-inline constexpr char kMustBeBool[] = "true或false";
-inline constexpr char kMustBeSeed[] = "0到18446744073709551615之间的整数";
-inline constexpr char kMustBeText[] = "文本";
-inline constexpr char kMustBeCodes[] = "1到3个按键代码的列表";
-inline constexpr char kMustBeRows[] = "操作的列表";
-inline constexpr char kMustBeObject[] = "JSON对象";
-inline constexpr char kOneOfSeparator[] = "、";
-inline constexpr char kOneOfLast[] = "或";
+inline constexpr char kMacroFileMustBeInt32[] = "-2147483648到2147483647之间的整数";
+inline constexpr char kMacroFileMustBePositive[] = "1到2147483647之间的整数";
+inline constexpr char kMacroFileMustBeNonNegative[] = "0到2147483647之间的整数";
+inline constexpr char kMacroFileMustBeKeyCode[] = "不为0的整数（-2147483648到2147483647）";
+inline constexpr char kMacroFileMustBeSpeed[] = "0.1到10之间的数";
+inline constexpr char kMacroFileMustBeBool[] = "true或false";
+inline constexpr char kMacroFileMustBeSeed[] = "0到18446744073709551615之间的整数";
+inline constexpr char kMacroFileMustBeText[] = "文本";
+inline constexpr char kMacroFileMustBeCodes[] = "1到3个按键代码的列表";
+inline constexpr char kMacroFileMustBeRows[] = "操作的列表";
+inline constexpr char kMacroFileMustBeObject[] = "JSON对象";
+inline constexpr char kMacroFileOneOfSeparator[] = "、";
+inline constexpr char kMacroFileOneOfLast[] = "或";
 
 // The name.
 inline constexpr char kMacroNameEmpty[] = "宏名称不能为空";
@@ -61,20 +61,20 @@ inline constexpr char kMacroNameControl[] = "宏名称不能包含换行等控�
 inline constexpr char kMacroNameNotUtf8[] = "宏名称不是有效的UTF-8文本";
 
 // A macro "导出" cannot write (%1 the row counted from 1).
-inline constexpr char kExportRefused[] = "无法导出：%1";
-inline constexpr char kExportUnknownKind[] = "第%1条操作的类型“%2”无法写入宏文件";
-inline constexpr char kExportNotNumber[] = "第%1条操作的%2“%3”不是整数";
-inline constexpr char kExportNotChoice[] = "第%1条操作的%2“%3”不是%4";
-inline constexpr char kExportNoKey[] = "第%1条操作没有按键代码（参数一到参数三都为空或0）";
-inline constexpr char kExportWriteFailed[] = "无法写入文件“%1”：%2";
-inline constexpr char kExportReplaceFailed[] = "无法保存文件“%1”：%2";
+inline constexpr char kMacroExportRefused[] = "无法导出：%1";
+inline constexpr char kMacroExportUnknownKind[] = "第%1条操作的类型“%2”无法写入宏文件";
+inline constexpr char kMacroExportNotNumber[] = "第%1条操作的%2“%3”不是整数";
+inline constexpr char kMacroExportNotChoice[] = "第%1条操作的%2“%3”不是%4";
+inline constexpr char kMacroExportNoKey[] = "第%1条操作没有按键代码（参数一到参数三都为空或0）";
+inline constexpr char kMacroExportWriteFailed[] = "无法写入文件“%1”：%2";
+inline constexpr char kMacroExportReplaceFailed[] = "无法保存文件“%1”：%2";
 
 // The list's column names, which name the store's fields in those messages.
-inline constexpr char kColumnX[] = "坐标X";
-inline constexpr char kColumnY[] = "坐标Y";
-inline constexpr char kColumnParam1[] = "参数一";
-inline constexpr char kColumnParam2[] = "参数二";
-inline constexpr char kColumnParam3[] = "参数三";
-inline constexpr char kColumnDelay[] = "延迟";
+inline constexpr char kMacroFileColumnX[] = "坐标X";
+inline constexpr char kMacroFileColumnY[] = "坐标Y";
+inline constexpr char kMacroFileColumnParam1[] = "参数一";
+inline constexpr char kMacroFileColumnParam2[] = "参数二";
+inline constexpr char kMacroFileColumnParam3[] = "参数三";
+inline constexpr char kMacroFileColumnDelay[] = "延迟";
 
 }  // namespace xs::texts
