@@ -24,6 +24,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include "HostBench.h"
 #include "X11EventLoop.h"
 
 extern char** environ;
@@ -82,10 +83,9 @@ void Macro(const std::string& path, const std::string& settings, const std::stri
 struct Stats {
   double median, worst;
 };
-Stats Of(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
+Stats Of(const std::vector<double>& v) {
   if (v.empty()) return {0, 0};
-  return {v[v.size() / 2], v.back()};
+  return {xs::bench::Median(v), *std::max_element(v.begin(), v.end())};
 }
 
 }  // namespace

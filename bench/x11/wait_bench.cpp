@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "HostBench.h"
 #include "SignalPipe.h"
 #include "X11Connection.h"
 #include "X11EventLoop.h"
@@ -25,10 +26,6 @@ double CpuMs() {
   return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
 double Worst(const std::vector<double>& v) {
   double w = 0;
   for (const double x : v) w = std::max(w, std::abs(x));
@@ -72,12 +69,12 @@ int main(int argc, char** argv) {
     }
     const double wallMs = (xs::x11::MonotonicNs() - wall0) / 1e6;
     const double cpu = (CpuMs() - cpu0) / wallMs * 100.0;
-    std::printf("| %8d | %3d | %9.3f / %-10.3f | %8.3f (%.3f .. %.3f)%*s | %6.2f |\n", r.ms, r.rounds, Median(wake),
-                Worst(wake), Median(length), Least(length), Most(length), 17, "", cpu);
+    std::printf("| %8d | %3d | %9.3f / %-10.3f | %8.3f (%.3f .. %.3f)%*s | %6.2f |\n", r.ms, r.rounds, xs::bench::Median(wake),
+                Worst(wake), xs::bench::Median(length), Least(length), Most(length), 17, "", cpu);
     std::printf("FIGURE|native|%d ms wait: wake-up after deadline, median / worst|%.3f / %.3f|ms|median <= 0.2, worst <= 1\n",
-                r.ms, Median(wake), Worst(wake));
+                r.ms, xs::bench::Median(wake), Worst(wake));
     std::printf("FIGURE|native|%d ms wait: length minus asked, median (least .. most)|%.3f (%.3f .. %.3f)|ms|\n", r.ms,
-                Median(length), Least(length), Most(length));
+                xs::bench::Median(length), Least(length), Most(length));
     std::printf("FIGURE|native|%d ms waits: CPU|%.2f|%% core|~0\n", r.ms, cpu);
   }
   return 0;
