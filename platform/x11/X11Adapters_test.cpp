@@ -235,18 +235,45 @@ TEST_F(X11Test, ABatchWithAKeyThatNamesNothingSendsNothing) {
 
 TEST_F(X11Test, TextArrivesCharacterForCharacterAndTheKeymapIsPutBack) {
   Receiver receiver;
-  X11InputBackend input(*connection);
   const std::vector<KeySym> before = WholeKeymap(receiver.display);
-  // ASCII with and without Shift, Chinese, an emoji, a newline; repeated characters share a spare.
-  const std::u32string text = U"Hi, 你好你😀\n!";
-  EXPECT_EQ(input.SendText(text), text.size());
-  std::vector<std::string> presses;
-  for (const std::string& e : receiver.Events())
-    if (e[0] == '+' && e != "+Shift_L") presses.push_back(e.substr(1));
-  EXPECT_EQ(presses, (std::vector<std::string>{"H", "i", "comma", "space", "U4F60", "U597D", "U4F60", "U0001F600",
-                                               "Return", "exclam"}));
-  EXPECT_EQ(WholeKeymap(receiver.display), before) << "every spare keycode is unbound again";
+  {
+    X11InputBackend input(*connection);
+    // ASCII with and without Shift, Chinese, an emoji, a newline; a repeated character keeps its
+    // spare keycode, and a second text reuses the bindings of the first.
+    const std::u32string text = U"Hi, 你好你😀\n!";
+    EXPECT_EQ(input.SendText(text), text.size());
+    EXPECT_EQ(input.SendText(U"好"), 1u);
+    std::vector<std::string> presses;
+    for (const std::string& e : receiver.Events())
+      if (e[0] == '+' && e != "+Shift_L") presses.push_back(e.substr(1));
+    EXPECT_EQ(presses, (std::vector<std::string>{"H", "i", "comma", "space", "U4F60", "U597D", "U4F60", "U0001F600",
+                                                 "Return", "exclam", "U597D"}));
+  }
+  EXPECT_EQ(WholeKeymap(receiver.display), before) << "every spare keycode is unbound when the backend goes";
   EXPECT_FALSE(AnythingHeld(receiver.display));
+}
+
+TEST_F(X11Test, ASpareBoundForOneCharacterIsNotTakenForAnotherFromAStaleKeymap) {
+  Receiver receiver;
+  X11InputBackend input(*connection);
+  KeymapCache keymap;
+  keymap.Load(receiver.display);
+  // Fill every spare; the keymap is read again (as after the loop saw MappingNotify) and then
+  // shows those bindings; others take the keycodes over and a character of the first text comes
+  // again: the keymap read before the takeover must not be trusted for our spares.
+  std::u32string first;
+  for (size_t i = 0; i < keymap.Spares().size(); ++i) first += static_cast<char32_t>(0x4E00 + i);
+  const std::u32string second = U"\u5000\u5001\u4E00";
+  EXPECT_EQ(input.SendText(first), first.size());
+  connection->KeymapChanged();
+  EXPECT_EQ(input.SendText(U"\u4E01"), 1u);  // reads the keymap with the bindings in it
+  EXPECT_EQ(input.SendText(second), second.size());
+  const auto events = receiver.Events();
+  std::vector<std::string> last;
+  for (const std::string& e : events)
+    if (e[0] == '+') last.push_back(e.substr(1));
+  ASSERT_GE(last.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(last.end() - 3, last.end()), (std::vector<std::string>{"U5000", "U5001", "U4E00"}));
 }
 
 TEST_F(X11Test, MoreDistinctCharactersThanSpareKeycodesGoInSeveralBatches) {

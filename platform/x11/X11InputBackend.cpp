@@ -37,6 +37,12 @@ unsigned XButtonOf(MouseButtonCode b) {
   return 1;
 }
 
+int64_t NowNs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
 }  // namespace
 
 // ---- KeymapCache ----
@@ -68,12 +74,13 @@ void KeymapCache::Load(Display* display) {
   }
 }
 
-KeyCode KeymapCache::Find(KeySym sym, int maxLevel, int* level) const {
+KeyCode KeymapCache::Find(KeySym sym, int maxLevel, int* level, const std::vector<KeyCode>& skip) const {
   if (sym == NoSymbol) return 0;
   const int levels = maxLevel >= perCode_ ? perCode_ : maxLevel + 1;
   for (int l = 0; l < levels; ++l) {
     for (int code = min_; code <= max_; ++code) {
-      if (syms_[static_cast<size_t>((code - min_) * perCode_ + l)] == sym) {
+      if (syms_[static_cast<size_t>((code - min_) * perCode_ + l)] == sym &&
+          std::find(skip.begin(), skip.end(), static_cast<KeyCode>(code)) == skip.end()) {
         if (level) *level = l;
         return static_cast<KeyCode>(code);
       }
@@ -90,8 +97,8 @@ X11InputBackend::X11InputBackend(X11Connection& connection)
 X11InputBackend::~X11InputBackend() { ReleaseAll(); }
 
 const KeymapCache& X11InputBackend::Keymap() {
-  // Our own bindings are undone before a send returns, so a mapping read between sends never
-  // holds them; a change by anyone else is counted by the event loop's MappingNotify.
+  // Read again after any change of the mapping (the event loop counts MappingNotify), ours
+  // included: a keysym bound to a spare of ours is then found like any other.
   if (keymapGeneration_ != connection_.KeymapGeneration()) {
     keymap_.Load(display_);
     keymapGeneration_ = connection_.KeymapGeneration();
@@ -99,35 +106,73 @@ const KeymapCache& X11InputBackend::Keymap() {
   return keymap_;
 }
 
-KeyCode X11InputBackend::BindSpare(KeySym sym) {
-  for (const KeyCode code : Keymap().Spares()) {
-    if (bound_.count(code)) continue;
-    // The same keysym on both levels: Shift held by the user changes nothing.
-    KeySym syms[2] = {sym, sym};
-    XChangeKeyboardMapping(display_, code, 2, syms, 1);
-    bound_[code] = sym;
-    return code;
+KeyCode X11InputBackend::CodeFor(KeySym sym, int maxLevel, int* level) {
+  if (spares_.empty()) spares_ = Keymap().Spares();
+  for (const auto& [code, b] : bound_) {
+    if (b.sym == sym) {
+      *level = 0;
+      return code;
+    }
   }
-  return 0;
+  return Keymap().Find(sym, maxLevel, level, spares_);
 }
 
-void X11InputBackend::UnbindSparesNotHeld() {
-  std::vector<KeyCode> done;
-  for (const auto& [code, sym] : bound_)
-    if (!heldKeys_.count(code)) done.push_back(code);
-  if (done.empty()) return;
-  XSync(display_, False);  // the events that used them are at the server
-  SleepMs(kUnbindAfterMs);
-  for (const KeyCode code : done) {
+KeyCode X11InputBackend::SpareFor(KeySym sym) {
+  if (spares_.empty()) spares_ = Keymap().Spares();
+  KeyCode code = 0;
+  for (const KeyCode c : spares_) {
+    if (!bound_.count(c)) {
+      code = c;
+      break;
+    }
+  }
+  if (code == 0) {
+    // Every spare is bound: take the one used least recently, never one this batch uses or one
+    // still held down.
+    for (const auto& [c, b] : bound_) {
+      if (b.batch == batch_ || heldKeys_.count(c)) continue;
+      if (code == 0 || b.lastUseNs < bound_[code].lastUseNs) code = c;
+    }
+    if (code == 0) return 0;
+    XSync(display_, False);
+    const int64_t due = bound_[code].lastUseNs + int64_t{kRebindAfterMs} * 1'000'000;
+    const int64_t now = NowNs();
+    if (due > now) SleepMs(static_cast<int>((due - now + 999'999) / 1'000'000));
+  }
+  // The same keysym on both levels: Shift held by the user changes nothing.
+  KeySym syms[2] = {sym, sym};
+  XChangeKeyboardMapping(display_, code, 2, syms, 1);
+  bound_[code] = Binding{sym, NowNs(), batch_};
+  return code;
+}
+
+void X11InputBackend::NoteUse(KeyCode code) {
+  if (const auto it = bound_.find(code); it != bound_.end()) {
+    it->second.lastUseNs = NowNs();
+    it->second.batch = batch_;
+  }
+}
+
+void X11InputBackend::UnbindAll() {
+  if (bound_.empty()) return;
+  XSync(display_, False);
+  int64_t lastUse = 0;
+  for (const auto& [code, b] : bound_) lastUse = std::max(lastUse, b.lastUseNs);
+  const int64_t due = lastUse + int64_t{kRebindAfterMs} * 1'000'000;
+  const int64_t now = NowNs();
+  if (due > now) SleepMs(static_cast<int>((due - now + 999'999) / 1'000'000));
+  for (const auto& [code, b] : bound_) {
+    if (heldKeys_.count(code)) continue;
     KeySym none[2] = {NoSymbol, NoSymbol};
     XChangeKeyboardMapping(display_, code, 2, none, 1);
-    bound_.erase(code);
   }
+  std::erase_if(bound_, [this](const auto& entry) { return !heldKeys_.count(entry.first); });
   XSync(display_, False);
 }
 
 bool X11InputBackend::FakeKey(KeyCode code, bool down) {
   if (!XTestFakeKeyEvent(display_, code, down ? True : False, CurrentTime)) return false;
+  NoteUse(code);
   if (down) heldKeys_.insert(code); else heldKeys_.erase(code);
   return true;
 }
@@ -177,6 +222,7 @@ size_t X11InputBackend::SendWheel(int32_t delta) {
 }
 
 size_t X11InputBackend::SendKeys(std::span<const KeyEvent> events) {
+  ++batch_;
   // Every key is resolved before any is sent: a batch with a key that cannot be typed sends
   // nothing, so it cannot leave a modifier of the chord down.
   std::vector<KeyCode> codes(events.size(), 0);
@@ -184,17 +230,13 @@ size_t X11InputBackend::SendKeys(std::span<const KeyEvent> events) {
     const uint8_t vk = events[i].virtualKey;
     if (vk == 0) continue;  // key code 0 names no key: nothing to press, as on Windows
     const KeySym sym = KeySymOfVirtualKey(vk);
-    KeyCode code = Keymap().Find(sym, INT_MAX);
-    if (code == 0) {
-      for (const auto& [c, s] : bound_)
-        if (s == sym) code = c;
-    }
-    if (code == 0 && sym != NoSymbol) code = BindSpare(sym);
-    if (code == 0) {
-      UnbindSparesNotHeld();
-      return 0;
-    }
+    if (sym == NoSymbol) return 0;
+    int level = 0;
+    KeyCode code = CodeFor(sym, INT_MAX, &level);
+    if (code == 0) code = SpareFor(sym);
+    if (code == 0) return 0;
     codes[i] = code;
+    NoteUse(code);  // this batch's: not to be taken for another key of it
   }
   size_t sent = 0;
   for (size_t i = 0; i < events.size(); ++i) {
@@ -202,40 +244,32 @@ size_t X11InputBackend::SendKeys(std::span<const KeyEvent> events) {
     ++sent;
   }
   XSync(display_, False);
-  UnbindSparesNotHeld();
   return sent;
 }
 
 size_t X11InputBackend::SendText(std::u32string_view text) {
   size_t done = 0;
   while (done < text.size()) {
-    const KeymapCache& keymap = Keymap();
-    const KeyCode shift = keymap.Find(XK_Shift_L, 0);
+    ++batch_;
+    const KeyCode shift = Keymap().Find(XK_Shift_L, 0);
     struct Stroke {
       KeyCode code;
       bool shift;
     };
     std::vector<Stroke> strokes;
-    std::map<KeySym, KeyCode> spareOf;  // one spare keycode per distinct character of the batch
     // A batch ends at the end of the text, at a character that cannot be typed, or when it needs
-    // one spare keycode more than there are.
+    // one spare keycode more than there are (one per distinct character the keymap lacks).
     for (size_t i = done; i < text.size(); ++i) {
       const KeySym sym = KeySymOfCodePoint(text[i]);
       if (sym == NoSymbol) break;
       int level = 0;
-      KeyCode code = keymap.Find(sym, shift ? 1 : 0, &level);
-      if (code != 0) {
-        strokes.push_back({code, level == 1});
-        continue;
+      KeyCode code = CodeFor(sym, shift ? 1 : 0, &level);
+      if (code == 0) {
+        code = SpareFor(sym);
+        if (code == 0) break;
       }
-      if (const auto it = spareOf.find(sym); it != spareOf.end()) {
-        strokes.push_back({it->second, false});
-        continue;
-      }
-      code = BindSpare(sym);
-      if (code == 0) break;
-      spareOf[sym] = code;
-      strokes.push_back({code, false});
+      NoteUse(code);
+      strokes.push_back({code, level == 1});
     }
     if (strokes.empty()) break;
 
@@ -249,7 +283,6 @@ size_t X11InputBackend::SendText(std::u32string_view text) {
       ++typed;
     }
     XSync(display_, False);
-    UnbindSparesNotHeld();
     done += typed;
     if (typed < strokes.size()) break;
   }
@@ -260,7 +293,7 @@ void X11InputBackend::ReleaseAll() {
   for (const KeyCode code : std::vector<KeyCode>(heldKeys_.begin(), heldKeys_.end())) FakeKey(code, false);
   for (const unsigned b : std::vector<unsigned>(heldButtons_.begin(), heldButtons_.end())) FakeButton(b, false);
   XSync(display_, False);
-  UnbindSparesNotHeld();
+  UnbindAll();
 }
 
 }  // namespace xs::x11

@@ -19,9 +19,9 @@ namespace xs::x11 {
 class KeymapCache {
  public:
   void Load(Display* display);
-  // The lowest keycode with `sym` at a level up to maxLevel (0: unshifted, 1: with Shift); a
-  // keycode with it unshifted is preferred. 0 when none.
-  KeyCode Find(KeySym sym, int maxLevel, int* level = nullptr) const;
+  // The lowest keycode with `sym` at a level up to maxLevel (0: unshifted, 1: with Shift), other
+  // than those in `skip`; a keycode with it unshifted is preferred. 0 when none.
+  KeyCode Find(KeySym sym, int maxLevel, int* level = nullptr, const std::vector<KeyCode>& skip = {}) const;
   // Keycodes with no keysym at all and no modifier: free to bind for a moment.
   const std::vector<KeyCode>& Spares() const { return spares_; }
 
@@ -35,7 +35,7 @@ class X11InputBackend final : public xs::InputBackend {
  public:
   explicit X11InputBackend(X11Connection& connection);
   // Releases every key and button it pressed and has not released, and unbinds its spare keys:
-  // nothing stays held when the player ends.
+  // nothing stays held or bound when the player ends.
   ~X11InputBackend() override;
   X11InputBackend(const X11InputBackend&) = delete;
   X11InputBackend& operator=(const X11InputBackend&) = delete;
@@ -51,14 +51,28 @@ class X11InputBackend final : public xs::InputBackend {
 
   void ReleaseAll();
 
-  // How long a spare keycode stays bound after the last event that used it reached the server:
-  // a program that has not read the event yet when the binding goes would see another key.
-  static constexpr int kUnbindAfterMs = 20;
+  // A spare keycode is bound to another keysym (or unbound) only this long after the last event
+  // that used it reached the server: a program that has not read that event yet would see
+  // another key. Bindings therefore stay until a keycode is needed for another character or the
+  // backend goes, so the common text row changes the keymap once and never takes one back early.
+  static constexpr int kRebindAfterMs = 20;
 
  private:
+  struct Binding {
+    KeySym sym;
+    int64_t lastUseNs;  // when the last event that used it was sent
+    uint64_t batch;     // the batch that last used it
+  };
   const KeymapCache& Keymap();
-  KeyCode BindSpare(KeySym sym);   // 0 when no spare is free
-  void UnbindSparesNotHeld();      // waits kUnbindAfterMs first
+  // A keycode of the keymap that types sym (level as in KeymapCache::Find), or a spare of ours
+  // bound to it (level 0). Our spares are looked up in our own bindings, never in the cache,
+  // which may not show a binding made since it was read.
+  KeyCode CodeFor(KeySym sym, int maxLevel, int* level);
+  // A keycode that types sym now: one already bound to it, a free spare, or the spare used least
+  // recently outside this batch (after its kRebindAfterMs). 0 when every spare serves this batch.
+  KeyCode SpareFor(KeySym sym);
+  void NoteUse(KeyCode code);
+  void UnbindAll();
   bool FakeKey(KeyCode code, bool down);
   bool FakeButton(unsigned button, bool down);
 
@@ -66,7 +80,9 @@ class X11InputBackend final : public xs::InputBackend {
   Display* display_;
   KeymapCache keymap_;
   uint64_t keymapGeneration_ = UINT64_MAX;
-  std::map<KeyCode, KeySym> bound_;  // spare keycodes bound now
+  std::vector<KeyCode> spares_;          // taken once, before any binding of ours
+  std::map<KeyCode, Binding> bound_;     // spare keycodes bound now
+  uint64_t batch_ = 0;
   std::set<KeyCode> heldKeys_;
   std::set<unsigned> heldButtons_;
 };
