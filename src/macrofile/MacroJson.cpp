@@ -3,9 +3,11 @@
 // a tree of a million objects.
 #include <algorithm>
 #include <cstring>
-#include <limits>
 #include <new>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "macrofile/FieldReader.h"
 #include "macrofile/MacroFile.h"
@@ -343,7 +345,7 @@ std::string MacroText(const MacroDocument& macro, std::string& fault) {
     Json object = Json::object();
     for (const auto& [key, value] : settings) object[key] = value;
     MacroSettings back;
-    FieldReader in(object, texts::kMacroFileWhereSettings, fault);
+    FieldReader in(object, texts::kMacroExportWhereSettings, fault);
     ReadSettings(in, back);
     if (!fault.empty()) return {};
   }

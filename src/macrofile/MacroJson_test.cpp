@@ -449,13 +449,13 @@ const UnwritableCase kUnwritable[] = {
     {"long name", Macro({}, {}, Fifty("名") + "名"), "无法导出：宏名称不能超过50个字符（现有51个）"},
     {"name not UTF-8", Macro({}, {}, "\xBA\xEA"), "无法导出：宏名称不是有效的UTF-8文本"},
     {"interval zero", Macro({}, With([](MacroSettings& s) { s.loopIntervalMs = 0; })),
-     "无法导出：宏文件的设置（settings）的“loopIntervalMs”必须是1到2147483647之间的整数，而不是0"},
+     "无法导出：宏的设置（settings）的“loopIntervalMs”必须是1到2147483647之间的整数，而不是0"},
     {"count zero", Macro({}, With([](MacroSettings& s) { s.count = 0; })),
-     "无法导出：宏文件的设置（settings）的“count”必须是1到2147483647之间的整数，而不是0"},
+     "无法导出：宏的设置（settings）的“count”必须是1到2147483647之间的整数，而不是0"},
     {"speed not a number", Macro({}, With([](MacroSettings& s) { s.speed = std::nan(""); })),
-     "无法导出：宏文件的设置（settings）的“speed”必须是0.1到10之间的数，而不是null"},
+     "无法导出：宏的设置（settings）的“speed”必须是0.1到10之间的数，而不是null"},
     {"jitter negative", Macro({}, With([](MacroSettings& s) { s.jitterPx = -1; })),
-     "无法导出：宏文件的设置（settings）的“jitterPx”必须是0到2147483647之间的整数，而不是-1"},
+     "无法导出：宏的设置（settings）的“jitterPx”必须是0到2147483647之间的整数，而不是-1"},
 };
 
 class MacroFileUnwritable : public ::testing::TestWithParam<UnwritableCase> {};
