@@ -116,7 +116,13 @@ bool StartsNoUtf8Character(std::string_view text, size_t offset) {
 // that a later syntax error, a foreign format or a newer version is told before that fault.
 class MacroSax final : public nlohmann::json_sax<Json> {
  public:
-  MacroSax(std::string_view text, const MacroLimits& limits) : text_(text), limits_(limits) {}
+  MacroSax(std::string_view text, const MacroLimits& limits) : text_(text), limits_(limits) {
+    // Room for every row at once rather than growing (and moving seven texts per row each time):
+    // each row has a "kind", so their count bounds the rows, and the limit bounds the room.
+    size_t kinds = 0;
+    for (size_t at = text.find("\"kind\""); at != std::string_view::npos; at = text.find("\"kind\"", at + 6)) ++kinds;
+    rowsRead_.reserve(std::min(kinds, limits.maxRows));
+  }
 
   bool null() override { return Value(nullptr); }
   bool boolean(bool v) override { return Value(v); }
