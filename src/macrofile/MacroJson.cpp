@@ -343,8 +343,14 @@ bool IsBlank(std::string_view text) {
 }
 
 // The file's text, or empty with the reason.
-std::string MacroText(const MacroDocument& macro, std::string& fault) {
+std::string MacroText(const MacroDocument& macro, const MacroLimits& limits, std::string& fault) {
   if (fault = NameFault(macro.name); !fault.empty()) return {};
+  // What an import would refuse is not written either.
+  if (macro.rows.size() > limits.maxRows) {
+    fault = FillText(texts::kMacroExportTooManyRows, {IntToText(static_cast<int64_t>(macro.rows.size())),
+                                                      IntToText(static_cast<int64_t>(limits.maxRows))});
+    return {};
+  }
   const auto settings = SettingsFields(macro.settings);
   {
     // What is written must read back: the settings go through the reader's own checks.
@@ -374,6 +380,10 @@ std::string MacroText(const MacroDocument& macro, std::string& fault) {
     if (!macrofile::WriteRow(macro.rows[i], i + 1, out, fault)) return {};
   }
   out += macro.rows.empty() ? "]\n}\n" : "\n  ]\n}\n";
+  if (out.size() > limits.maxBytes) {
+    fault = FillText(texts::kMacroExportTooLarge, {macrofile::SizeText(out.size()), macrofile::SizeText(limits.maxBytes)});
+    return {};
+  }
   return out;
 }
 
@@ -396,11 +406,11 @@ MacroReadResult ParseMacroJson(std::string_view text, const MacroLimits& limits)
   }
 }
 
-std::string WriteMacroJson(const MacroDocument& macro, std::string* error) {
+std::string WriteMacroJson(const MacroDocument& macro, std::string* error, const MacroLimits& limits) {
   std::string fault;
   std::string text;
   try {
-    text = MacroText(macro, fault);
+    text = MacroText(macro, limits, fault);
   } catch (const std::bad_alloc&) {
     fault = texts::kMacroFileOutOfMemory;
     text.clear();
