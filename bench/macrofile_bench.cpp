@@ -88,8 +88,9 @@ int RunOne(int rows, int runs, const std::string& path) {
   std::printf("| %9s | %4d | %8.1f | %5.1f–%-6.1f | %8.1f | %5.1f–%-6.1f | %8.1f | %8.1f | %7.2f |\n", n.c_str(), runs,
               toText.median, toText.min, toText.max, fromText.median, fromText.min, fromText.max, toFile.median,
               fromFile.median, static_cast<double>(text.size()) / (1 << 20));
-  std::printf("FIGURE|macrofile|export %s rows to a file (host)|%.1f|ms|well under 1000\n", n.c_str(), toFile.median);
-  std::printf("FIGURE|macrofile|import %s rows from a file (host)|%.1f|ms|well under 1000\n", n.c_str(), fromFile.median);
+  const char* goal = rows == 100000 ? "well under 1000" : "";  // the goal is set at 100,000 rows
+  std::printf("FIGURE|macrofile|export %s rows to a file (host)|%.1f|ms|%s\n", n.c_str(), toFile.median, goal);
+  std::printf("FIGURE|macrofile|import %s rows from a file (host)|%.1f|ms|%s\n", n.c_str(), fromFile.median, goal);
   std::fflush(stdout);
   return 0;
 }
