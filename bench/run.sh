@@ -81,6 +81,11 @@ if [ -x "$HOST_BUILD/bench/operations_reload_bench" ]; then
   fi
 fi
 
+# The native player (no wine): its waits, the gap at an X target, F4 to stop.
+if [ -f "$XS_ROOT/bench/x11/run.sh" ]; then
+  run native 900 env XS_BENCH_HOST_BUILD="$HOST_BUILD" bash "$XS_ROOT/bench/x11/run.sh" ${QUICK:+--quick}
+fi
+
 if [ -x "$HOST_BUILD/bench/macrofile_bench" ]; then
   # Prints its FIGURE lines itself.
   run macrofile 600 "$HOST_BUILD/bench/macrofile_bench"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Every test of the project, from a fresh machine: set-up, both builds, the core tests, the
-# Windows tests under wine on a private Xvfb, the black-box acceptance suite, and the core tests
-# again under address and undefined-behaviour sanitizers. Ends with "N passed, N failed" and a
-# non-zero exit code when anything failed.
+# native player's tests on X11, the Windows tests under wine on a private Xvfb, the black-box
+# acceptance suite, and the core tests again under address and undefined-behaviour sanitizers.
+# Ends with "N passed, N failed" and a non-zero exit code when anything failed.
 #   XS_SKIP_SANITIZE=1   leaves out the sanitizer build (it compiles SQLite once more)
 #   XS_SKIP_ACCEPTANCE=1 leaves out the acceptance suite (XS_ACCEPTANCE_TIMEOUT: its limit, 1800 s)
 set -uo pipefail
@@ -76,8 +76,24 @@ mkdir -p "$LOGS"
 
 section "host build and core tests"
 if build host; then
+  # The X11 adapter tests need a display: they run in the native player's step.
   step host-tests "core tests" \
-    ctest --test-dir "$XS_HOST_BUILD" --output-on-failure --no-tests=error -j "$(nproc)"
+    ctest --test-dir "$XS_HOST_BUILD" --output-on-failure --no-tests=error -j "$(nproc)" -LE x11
+
+  section "native player on X11 (no wine)"
+  if [ -x "$XS_HOST_BUILD/platform/x11/xingsuo-play" ]; then
+    if xs_xvfb_start; then
+      step x11-tests "X11 adapter tests" \
+        ctest --test-dir "$XS_HOST_BUILD" --output-on-failure --no-tests=error -L x11
+    else
+      fail "X11 adapter tests (no X display)"
+    fi
+    xs_xvfb_cleanup
+    # Brings its own display.
+    step x11-player "native player" timeout -k 10 900 bash "$XS_ROOT/acceptance/x11/run.sh"
+  else
+    fail "native player (not built: X11 or XTEST development files missing)"
+  fi
 fi
 
 section "Windows build"

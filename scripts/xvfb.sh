@@ -5,22 +5,20 @@
 
 XS_XVFB_PID=""
 
-# Starts Xvfb on the first free display from :93 on and waits until it answers; returns non-zero
-# when none would start.
-xs_xvfb_start() {
+# xs_xvfb_spawn FIRST LAST: starts Xvfb on the first free display from :FIRST to :LAST and waits
+# until it answers; exports DISPLAY and sets XS_XVFB_PID. No traps: the caller stops it. Returns
+# non-zero when none would start.
+xs_xvfb_spawn() {
   command -v Xvfb >/dev/null 2>&1 || { xs_log "Xvfb is missing: run scripts/setup.sh"; return 1; }
-  local n log="$XS_BUILD_DIR/xvfb.log"
+  local n log="$XS_BUILD_DIR/xvfb-$1.log"
   mkdir -p "$XS_BUILD_DIR"
-  for n in $(seq 93 199); do
+  for n in $(seq "$1" "$2"); do
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
     Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset </dev/null >"$log" 2>&1 &
     XS_XVFB_PID=$!
     for _ in $(seq 1 100); do
       if xdpyinfo -display ":$n" >/dev/null 2>&1; then
         export DISPLAY=":$n"
-        trap xs_xvfb_cleanup EXIT
-        trap 'exit 130' INT
-        trap 'exit 143' TERM
         xs_log "Xvfb on $DISPLAY (pid $XS_XVFB_PID)"
         return 0
       fi
@@ -33,6 +31,15 @@ xs_xvfb_start() {
   done
   xs_log "could not start Xvfb (see $log)"
   return 1
+}
+
+# Starts Xvfb on the first free display from :93 on, for wine; stops it and our wine server on
+# exit. Returns non-zero when none would start.
+xs_xvfb_start() {
+  xs_xvfb_spawn 93 199 || return 1
+  trap xs_xvfb_cleanup EXIT
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
 }
 
 # Ends every wine program of our prefix, then the X server they drew on.

@@ -38,8 +38,9 @@ MacroReadResult ParseMacroJson(std::string_view text, const MacroLimits& limits 
 MacroReadResult ReadMacroFile(const std::string& utf8Path, const MacroLimits& limits = {});
 
 // The file's text; empty (with *error set when given) for a macro the format cannot carry: a name
-// or setting out of range, a row whose store texts name no kind, button, action or number.
-std::string WriteMacroJson(const MacroDocument& macro, std::string* error = nullptr);
+// or setting out of range, a row whose store texts name no kind, button, action or number, or
+// more rows or bytes than the limits let an import read back.
+std::string WriteMacroJson(const MacroDocument& macro, std::string* error = nullptr, const MacroLimits& limits = {});
 // Writes a temporary file beside the target and renames it into place, so a failed write never
 // leaves a half-written file. False (with *error set when given) on failure.
 bool WriteMacroFile(const std::string& utf8Path, const MacroDocument& macro, std::string* error);

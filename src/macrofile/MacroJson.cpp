@@ -3,9 +3,11 @@
 // a tree of a million objects.
 #include <algorithm>
 #include <cstring>
-#include <limits>
 #include <new>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "macrofile/FieldReader.h"
 #include "macrofile/MacroFile.h"
@@ -114,7 +116,13 @@ bool StartsNoUtf8Character(std::string_view text, size_t offset) {
 // that a later syntax error, a foreign format or a newer version is told before that fault.
 class MacroSax final : public nlohmann::json_sax<Json> {
  public:
-  MacroSax(std::string_view text, const MacroLimits& limits) : text_(text), limits_(limits) {}
+  MacroSax(std::string_view text, const MacroLimits& limits) : text_(text), limits_(limits) {
+    // Room for every row at once rather than growing (and moving seven texts per row each time):
+    // each row has a "kind", so their count bounds the rows, and the limit bounds the room.
+    size_t kinds = 0;
+    for (size_t at = text.find("\"kind\""); at != std::string_view::npos; at = text.find("\"kind\"", at + 6)) ++kinds;
+    rowsRead_.reserve(std::min(kinds, limits.maxRows));
+  }
 
   bool null() override { return Value(nullptr); }
   bool boolean(bool v) override { return Value(v); }
@@ -335,15 +343,21 @@ bool IsBlank(std::string_view text) {
 }
 
 // The file's text, or empty with the reason.
-std::string MacroText(const MacroDocument& macro, std::string& fault) {
+std::string MacroText(const MacroDocument& macro, const MacroLimits& limits, std::string& fault) {
   if (fault = NameFault(macro.name); !fault.empty()) return {};
+  // What an import would refuse is not written either.
+  if (macro.rows.size() > limits.maxRows) {
+    fault = FillText(texts::kMacroExportTooManyRows, {IntToText(static_cast<int64_t>(macro.rows.size())),
+                                                      IntToText(static_cast<int64_t>(limits.maxRows))});
+    return {};
+  }
   const auto settings = SettingsFields(macro.settings);
   {
     // What is written must read back: the settings go through the reader's own checks.
     Json object = Json::object();
     for (const auto& [key, value] : settings) object[key] = value;
     MacroSettings back;
-    FieldReader in(object, texts::kMacroFileWhereSettings, fault);
+    FieldReader in(object, texts::kMacroExportWhereSettings, fault);
     ReadSettings(in, back);
     if (!fault.empty()) return {};
   }
@@ -366,6 +380,10 @@ std::string MacroText(const MacroDocument& macro, std::string& fault) {
     if (!macrofile::WriteRow(macro.rows[i], i + 1, out, fault)) return {};
   }
   out += macro.rows.empty() ? "]\n}\n" : "\n  ]\n}\n";
+  if (out.size() > limits.maxBytes) {
+    fault = FillText(texts::kMacroExportTooLarge, {macrofile::SizeText(out.size()), macrofile::SizeText(limits.maxBytes)});
+    return {};
+  }
   return out;
 }
 
@@ -388,11 +406,11 @@ MacroReadResult ParseMacroJson(std::string_view text, const MacroLimits& limits)
   }
 }
 
-std::string WriteMacroJson(const MacroDocument& macro, std::string* error) {
+std::string WriteMacroJson(const MacroDocument& macro, std::string* error, const MacroLimits& limits) {
   std::string fault;
   std::string text;
   try {
-    text = MacroText(macro, fault);
+    text = MacroText(macro, limits, fault);
   } catch (const std::bad_alloc&) {
     fault = texts::kMacroFileOutOfMemory;
     text.clear();

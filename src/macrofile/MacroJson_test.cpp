@@ -245,6 +245,13 @@ TEST(MacroFileRead, TakesAByteOrderMarkWindowsLineEndsAndAnyKeyOrder) {
   EXPECT_EQ(speed.macro->settings.speed, 2.0);
 }
 
+TEST(MacroFileWrite, AMacroRightAtBothLimitsIsWritten) {
+  const MacroDocument macro{"m", {}, {Delay("1"), Delay("2")}};
+  const std::string text = WriteMacroJson(macro);
+  std::string error;
+  EXPECT_EQ(WriteMacroJson(macro, &error, MacroLimits{text.size(), 2}), text) << error;
+}
+
 TEST(MacroFileRead, AFileRightAtBothLimitsIsRead) {
   const std::string three = R"({"format": "xingsuo-macro", "version": 1, "name": "a", "rows": [)"
                             R"({"kind": "delay", "ms": 1}, {"kind": "delay", "ms": 2}, {"kind": "delay", "ms": 3}]})";
@@ -430,6 +437,7 @@ struct UnwritableCase {
   const char* name;
   MacroDocument macro;
   std::string message;
+  MacroLimits limits = {};
 };
 
 MacroDocument Macro(std::vector<StoredOperation> rows, MacroSettings settings = {}, std::string name = "m") {
@@ -449,13 +457,18 @@ const UnwritableCase kUnwritable[] = {
     {"long name", Macro({}, {}, Fifty("名") + "名"), "无法导出：宏名称不能超过50个字符（现有51个）"},
     {"name not UTF-8", Macro({}, {}, "\xBA\xEA"), "无法导出：宏名称不是有效的UTF-8文本"},
     {"interval zero", Macro({}, With([](MacroSettings& s) { s.loopIntervalMs = 0; })),
-     "无法导出：宏文件的设置（settings）的“loopIntervalMs”必须是1到2147483647之间的整数，而不是0"},
+     "无法导出：宏的设置（settings）的“loopIntervalMs”必须是1到2147483647之间的整数，而不是0"},
     {"count zero", Macro({}, With([](MacroSettings& s) { s.count = 0; })),
-     "无法导出：宏文件的设置（settings）的“count”必须是1到2147483647之间的整数，而不是0"},
+     "无法导出：宏的设置（settings）的“count”必须是1到2147483647之间的整数，而不是0"},
     {"speed not a number", Macro({}, With([](MacroSettings& s) { s.speed = std::nan(""); })),
-     "无法导出：宏文件的设置（settings）的“speed”必须是0.1到10之间的数，而不是null"},
+     "无法导出：宏的设置（settings）的“speed”必须是0.1到10之间的数，而不是null"},
     {"jitter negative", Macro({}, With([](MacroSettings& s) { s.jitterPx = -1; })),
-     "无法导出：宏文件的设置（settings）的“jitterPx”必须是0到2147483647之间的整数，而不是-1"},
+     "无法导出：宏的设置（settings）的“jitterPx”必须是0到2147483647之间的整数，而不是-1"},
+    // An import would refuse these.
+    {"more rows than a file may hold", Macro({Delay("1"), Delay("2"), Delay("3")}), "无法导出：宏有3条操作，超过了宏文件2条的上限",
+     MacroLimits{1 << 20, 2}},
+    {"more bytes than a file may hold", Macro({Delay("1")}), "无法导出：宏文件会有317字节，超过了宏文件300字节的上限",
+     MacroLimits{300, 10}},
 };
 
 class MacroFileUnwritable : public ::testing::TestWithParam<UnwritableCase> {};
@@ -463,7 +476,7 @@ class MacroFileUnwritable : public ::testing::TestWithParam<UnwritableCase> {};
 TEST_P(MacroFileUnwritable, IsRefusedWithTheRowOrSettingNamed) {
   const UnwritableCase& c = GetParam();
   std::string error;
-  EXPECT_EQ(WriteMacroJson(c.macro, &error), "");
+  EXPECT_EQ(WriteMacroJson(c.macro, &error, c.limits), "");
   EXPECT_EQ(error, c.message);
 }
 

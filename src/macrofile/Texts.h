@@ -62,6 +62,9 @@ inline constexpr char kMacroNameNotUtf8[] = "宏名称不是有效的UTF-8文本
 
 // A macro "导出" cannot write (%1 the row counted from 1).
 inline constexpr char kMacroExportRefused[] = "无法导出：%1";
+inline constexpr char kMacroExportWhereSettings[] = "宏的设置（settings）";
+inline constexpr char kMacroExportTooManyRows[] = "宏有%1条操作，超过了宏文件%2条的上限";
+inline constexpr char kMacroExportTooLarge[] = "宏文件会有%1，超过了宏文件%2的上限";
 inline constexpr char kMacroExportUnknownKind[] = "第%1条操作的类型“%2”无法写入宏文件";
 inline constexpr char kMacroExportNotNumber[] = "第%1条操作的%2“%3”不是整数";
 inline constexpr char kMacroExportNotChoice[] = "第%1条操作的%2“%3”不是%4";

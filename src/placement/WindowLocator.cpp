@@ -7,6 +7,16 @@ namespace {
 
 char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
+// A trailing ".exe" in any case is left out: Linux programs have none, and a macro file made on
+// Windows names "notepad.exe" where the Linux player sees "notepad" (and the other way round).
+std::string_view WithoutExe(std::string_view name) {
+  constexpr std::string_view kExe = ".exe";
+  if (name.size() <= kExe.size()) return name;
+  for (size_t i = 0; i < kExe.size(); ++i)
+    if (FoldAscii(name[name.size() - kExe.size() + i]) != kExe[i]) return name;
+  return name.substr(0, name.size() - kExe.size());
+}
+
 // Differences of screen edges wrap instead of overflowing (edges can lie anywhere in 32 bits).
 int32_t Span(int32_t from, int32_t to) {
   return static_cast<int32_t>(static_cast<uint32_t>(to) - static_cast<uint32_t>(from));
@@ -14,7 +24,12 @@ int32_t Span(int32_t from, int32_t to) {
 
 }  // namespace
 
+// Executable names match when, without a trailing ".exe", they differ at most in the case of the
+// ASCII letters A to Z; every other byte (all bytes of a multi-byte character among them) must be
+// equal.
 bool SameProcessName(std::string_view a, std::string_view b) {
+  a = WithoutExe(a);
+  b = WithoutExe(b);
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
     if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;

@@ -10,8 +10,9 @@
 
 namespace xs {
 
-// Executable names match when they differ at most in the case of the ASCII letters A to Z; every
-// other byte (all bytes of a multi-byte character among them) must be equal.
+// Executable names match when, without a trailing ".exe", they differ at most in the case of the
+// ASCII letters A to Z; every other byte (all bytes of a multi-byte character among them) must be
+// equal.
 bool SameProcessName(std::string_view a, std::string_view b);
 
 struct WindowRect {
@@ -25,7 +26,8 @@ class WindowLocator {
   WindowLocator(WindowSystem& system, Views& views);
 
   std::vector<std::string> ListProcessNames();
-  uint32_t FindProcessId(std::string_view name);        // 0 when none; ASCII case folding only
+  // 0 when none; ASCII case folding only, and a trailing ".exe" on either side is left out.
+  uint32_t FindProcessId(std::string_view name);
   WindowHandle FindProcessWindow(uint32_t pid);          // kNullWindow after one full sweep
   WindowHandle FindWindowOfProcessName(std::string_view name);  // kNoProcessWindow when no process
   WindowRect ReadWindowRect(WindowHandle w);             // all 0 when w is not a window

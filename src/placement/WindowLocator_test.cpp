@@ -75,7 +75,7 @@ struct IdCase {
 };
 
 // Running: "Notepad.EXE" (10), "game.exe" twice (20, 21), "É.exe" (30), "游戏.exe" (40),
-// "ＡＢ.exe" (50, full-width letters).
+// "ＡＢ.exe" (50, full-width letters), "xs_xtarget" (60, a Linux program: no ".exe").
 const IdCase kIdCases[] = {
     {"exact", "Notepad.EXE", 10},
     {"ascii case differs", "NOTEPAD.exe", 10},
@@ -84,7 +84,12 @@ const IdCase kIdCases[] = {
     {"non-ascii letter exact", "É.exe", 30},
     {"chinese exact", "游戏.exe", 40},
     {"full-width letters are not folded", "ａｂ.exe", 0},
-    {"prefix is not a match", "Notepad", 0},
+    {"prefix is not a match", "Note", 0},
+    {"windows name asked without its .exe", "notepad", 10},
+    {"linux name asked with .exe in any case", "XS_XTARGET.Exe", 60},
+    {"linux name asked as it is", "xs_xtarget", 60},
+    {".exe alone is not left out", ".exe", 0},
+    {"only one trailing .exe is left out", "notepad.exe.exe", 0},
     {"trailing blank is not a match", "game.exe ", 0},
     {"absent", "other.exe", 0},
     {"empty", "", 0},
@@ -92,9 +97,10 @@ const IdCase kIdCases[] = {
 
 class WindowLocatorIdTable : public WindowLocatorTest, public ::testing::WithParamInterface<IdCase> {};
 
-TEST_P(WindowLocatorIdTable, FindProcessIdFoldsOnlyAsciiLettersAndTakesTheFirst) {
+TEST_P(WindowLocatorIdTable, FindProcessIdFoldsOnlyAsciiLettersLeavesOutExeAndTakesTheFirst) {
   system.processes = std::vector<ProcessEntry>{
-      {10, "Notepad.EXE"}, {20, "game.exe"}, {21, "game.exe"}, {30, "É.exe"}, {40, "游戏.exe"}, {50, "ＡＢ.exe"}};
+      {10, "Notepad.EXE"}, {20, "game.exe"}, {21, "game.exe"}, {30, "É.exe"}, {40, "游戏.exe"}, {50, "ＡＢ.exe"},
+      {60, "xs_xtarget"}};
   EXPECT_EQ(locator.FindProcessId(GetParam().asked), GetParam().pid);
 }
 

@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# The console player: xingsuo-play.exe under wine plays a macro file into the target window; the
+# target gets every row's events, in order, at the point, and the exit code is 0. The same file
+# played by the native xingsuo-play (when the host build has it) into the native X target gives
+# the same events, compared in a form both share (buttons numbered as X numbers them, keys by
+# their Windows codes). F4 and Ctrl+C stop a loop of xingsuo-play.exe with exit codes 3 and 130.
+# shellcheck source=acceptance/lib.sh source-path=SCRIPTDIR/../..
+. "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
+acc_scenario 09_console_player
+
+readonly PLAY_EXE="$XS_BIN/xingsuo-play.exe"
+readonly NATIVE_BIN="${XS_HOST_BUILD:-$XS_ROOT/build/host}/platform/x11"
+readonly PX=320 PY=230
+[ -f "$PLAY_EXE" ] || { fail "xingsuo-play.exe is built"; acc_finish; exit 1; }
+
+macro="$ACC_WORK/m.json"
+cat >"$macro" <<JSON
+{"format": "xingsuo-macro", "version": 1, "name": "控制台", "settings": {"mode": "count", "count": 1},
+ "rows": [
+  {"kind": "move", "x": $PX, "y": $PY},
+  {"kind": "click", "button": "left", "action": "click"},
+  {"kind": "click", "button": "right", "action": "double"},
+  {"kind": "keys", "codes": [17, 65]},
+  {"kind": "delay", "ms": 50},
+  {"kind": "keys", "codes": [13]},
+  {"kind": "click", "button": "middle", "action": "down"},
+  {"kind": "click", "button": "middle", "action": "up"}]}
+JSON
+
+# The target's messages in the shared form; a double click's second press is a press.
+wine_events() {
+  target_events | awk '
+    /BUTTON(DOWN|DBLCLK)/ { b = substr($1, 4, 1); n = (b == "L") ? 1 : (b == "R") ? 3 : 2
+                            split($3, p, "="); print "press " n " @" p[2]; next }
+    /BUTTONUP/            { b = substr($1, 4, 1); n = (b == "L") ? 1 : (b == "R") ? 3 : 2; print "release " n; next }
+    /KEYDOWN/             { split($2, v, "="); print "key+ " v[2]; next }
+    /KEYUP/               { split($2, v, "="); print "key- " v[2]; next }'
+}
+native_events() {  # <record>
+  awk '
+    BEGIN { vk["Control_L"] = 17; vk["a"] = 65; vk["A"] = 65; vk["Return"] = 13 }
+    $3 == "ButtonPress"   { split($4, b, "="); split($5, p, "="); print "press " b[2] " @" p[2]; next }
+    $3 == "ButtonRelease" { split($4, b, "="); print "release " b[2]; next }
+    $3 == "KeyPress" || $3 == "KeyRelease" {
+      for (i = 4; i <= NF; i++) if ($i ~ /^sym=/) s = substr($i, 5)
+      print ($3 == "KeyPress" ? "key+ " : "key- ") (s in vk ? vk[s] : s) }' "$1"
+}
+
+want="press 1 @$PX,$PY
+release 1
+press 3 @$PX,$PY
+release 3
+press 3 @$PX,$PY
+release 3
+key+ 17
+key+ 65
+key- 17
+key- 65
+key+ 13
+key- 13
+press 2 @$PX,$PY
+release 2"
+
+target_start 200 100 400 300
+xfocus target
+out="$(timeout -k 2 60 wine "$PLAY_EXE" "Z:${macro//\//\\}" 2>"$ACC_WORK/play.err" | tr -d '\r')"
+rc=${PIPESTATUS[0]}
+check_eq "xingsuo-play.exe: exit code 0" 0 "$rc"
+check_eq "xingsuo-play.exe: the window's log lines" "系统提示：执行鼠标类操作成功....
+系统提示：执行鼠标类操作成功....
+系统提示：执行键盘类操作成功....
+系统提示：执行延迟类操作成功....
+系统提示：执行键盘类操作成功....
+系统提示：执行鼠标类操作成功....
+系统提示：执行鼠标类操作成功....
+系统提示：代码执行次数为：1" "$out"
+sleep 0.5
+check_eq "xingsuo-play.exe: the wine target got every row, in order, at the point" "$want" "$(wine_events)"
+
+# Stops: a loop holds the left button through a long delay; F4 (the target has the focus, which
+# wine's hot keys need) and then Ctrl+C (SIGINT) end it, the button released.
+hold="$ACC_WORK/hold.json"
+printf '%s\n' '{"format": "xingsuo-macro", "version": 1, "name": "h", "settings": {"mode": "loop", "loopIntervalMs": 100},' \
+  ' "rows": [{"kind": "click", "button": "left", "action": "down"}, {"kind": "delay", "ms": 60000}]}' >"$hold"
+for how in F4 SIGINT; do
+  : >"$ACC_WORK/hold.out"
+  mark=$(wc -l <"$TARGET_RECORD")
+  wine "$PLAY_EXE" "Z:${hold//\//\\}" >"$ACC_WORK/hold.out" 2>"$ACC_WORK/hold.err" &
+  player=$!
+  for _ in $(seq 1 100); do tail -n +"$((mark + 1))" "$TARGET_RECORD" | grep -q WM_LBUTTONDOWN && break; sleep 0.1; done
+  if [ "$how" = F4 ]; then xfocus target; xkey F4; else kill -INT "$player"; fi
+  for _ in $(seq 1 100); do kill -0 "$player" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$player" 2>/dev/null && { fail "xingsuo-play.exe: $how ends the run"; kill -KILL "$player"; }
+  wait "$player"
+  rc=$?
+  check_eq "xingsuo-play.exe: $how gives exit code $([ "$how" = F4 ] && echo 3 || echo 130)" \
+    "$([ "$how" = F4 ] && echo 3 || echo 130)" "$rc"
+  check_eq "xingsuo-play.exe: $how logs the stop" "系统提示：取消运行成功...." "$(tr -d '\r' <"$ACC_WORK/hold.out" | tail -n 1)"
+  check_eq "xingsuo-play.exe: $how releases the button" "WM_LBUTTONDOWN
+WM_LBUTTONUP" "$(tail -n +"$((mark + 1))" "$TARGET_RECORD" | grep -o 'WM_LBUTTON[A-Z]*')"
+done
+target_stop
+
+if [ -x "$NATIVE_BIN/xingsuo-play" ] && [ -x "$NATIVE_BIN/xs_xtarget" ]; then
+  record="$ACC_WORK/native.rec"
+  : >"$record"
+  "$NATIVE_BIN/xs_xtarget" "$record" 200 100 400 300 2>/dev/null &
+  native_target=$!
+  for _ in $(seq 1 100); do grep -q ' ready$' "$record" && break; sleep 0.05; done
+  timeout -k 2 60 "$NATIVE_BIN/xingsuo-play" "$macro" >/dev/null 2>"$ACC_WORK/native.err"
+  check_eq "native xingsuo-play: exit code 0" 0 "$?"
+  check_eq "the native run gives the same events as the run under wine" "$want" "$(native_events "$record")"
+  kill "$native_target" 2>/dev/null
+  wait "$native_target" 2>/dev/null
+else
+  printf '    info  no native build at %s: the comparison with the native player is left out\n' "$NATIVE_BIN"
+fi
+
+acc_finish

@@ -1,0 +1,124 @@
+// poll on the X connection and the signal pipe for the long part of a wait, clock_nanosleep to the
+// absolute deadline for the rest; the repetition timer's ticks come from the same loop.
+#include "X11EventLoop.h"
+
+#include <poll.h>
+#include <sys/prctl.h>
+
+#include <cerrno>
+#include <climits>
+#include <ctime>
+
+namespace xs::x11 {
+namespace {
+
+constexpr int64_t kNsPerMs = 1'000'000;
+constexpr int64_t kNever = INT64_MAX;
+
+timespec ToTimespec(int64_t ns) {
+  timespec t{};
+  t.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
+  t.tv_nsec = static_cast<long>(ns % 1'000'000'000);
+  return t;
+}
+
+void SleepUntilNs(int64_t ns) {
+  const timespec until = ToTimespec(ns);
+  // EINTR: a signal came; the loop reads it from the pipe and decides.
+  clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);
+}
+
+}  // namespace
+
+int64_t MonotonicNs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+X11EventLoop::X11EventLoop(X11Connection& connection, X11HotKeys& hotKeys, SignalPipe& signals)
+    : connection_(connection), hotKeys_(hotKeys), signals_(signals) {
+  // The kernel may otherwise end a sleep up to 50 us late to batch wake-ups.
+  prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
+}
+
+int64_t X11EventLoop::NowMs() { return MonotonicNs() / kNsPerMs; }
+
+void X11EventLoop::Handle(XEvent& e) {
+  switch (e.type) {
+    case MappingNotify:
+      XRefreshKeyboardMapping(&e.xmapping);
+      connection_.KeymapChanged();
+      return;
+    case KeyPress:
+      if (const int id = hotKeys_.IdOfPress(e.xkey); id != 0 && onHotKey) onHotKey(id);
+      return;
+    case KeyRelease:
+      hotKeys_.NoteRelease(e.xkey);
+      return;
+    default:
+      return;
+  }
+}
+
+bool X11EventLoop::DispatchOne() {
+  // A stop comes first: it must not wait behind a burst of X events.
+  if (const int signo = signals_.Take(); signo != 0) {
+    if (onSignal) onSignal(signo);
+    return true;
+  }
+  Display* display = connection_.Dpy();
+  if (XPending(display) > 0) {
+    XEvent e;
+    XNextEvent(display, &e);
+    Handle(e);
+    return true;
+  }
+  if (periodNs_ > 0 && MonotonicNs() >= nextTickNs_) {
+    // Ticks that came due while busy come once.
+    const int64_t now = MonotonicNs();
+    while (nextTickNs_ <= now) nextTickNs_ += periodNs_;
+    if (onTick) onTick();
+    return true;
+  }
+  return false;
+}
+
+void X11EventLoop::PumpPending() {
+  while (DispatchOne()) {
+  }
+}
+
+void X11EventLoop::WaitUntil(int64_t deadlineMs, const std::function<bool()>& interrupted) {
+  const int64_t deadline = deadlineMs >= kNever / kNsPerMs ? kNever : deadlineMs * kNsPerMs;
+  pollfd fds[2] = {{ConnectionNumber(connection_.Dpy()), POLLIN, 0}, {signals_.ReadFd(), POLLIN, 0}};
+  const nfds_t nfds = fds[1].fd >= 0 ? 2 : 1;
+  for (;;) {
+    if (DispatchOne()) {
+      if (interrupted && interrupted()) return;
+      continue;
+    }
+    const int64_t now = MonotonicNs();
+    if (now >= deadline) return;
+    const int64_t wake = (periodNs_ > 0 && nextTickNs_ < deadline) ? nextTickNs_ : deadline;
+    if (wake <= now) continue;
+    int timeoutMs = -1;
+    if (wake != kNever) {
+      const int64_t coarse = (wake - now - kFinalStretchNs) / kNsPerMs;
+      if (coarse < 1) {
+        SleepUntilNs(wake);
+        continue;
+      }
+      timeoutMs = coarse > INT_MAX ? INT_MAX : static_cast<int>(coarse);
+    }
+    // XPending above flushed our requests and found no event queued: poll sees whatever comes.
+    poll(fds, nfds, timeoutMs);
+  }
+}
+
+void X11EventLoop::ArmRepeatTimer(int32_t periodMs) {
+  periodNs_ = periodMs > 0 ? static_cast<int64_t>(periodMs) * kNsPerMs : 0;
+  nextTickNs_ = periodNs_ > 0 ? MonotonicNs() + periodNs_ : 0;
+}
+
+}  // namespace xs::x11

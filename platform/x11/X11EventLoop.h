@@ -1,0 +1,49 @@
+#pragma once
+// EventLoop for the console player on X: the monotonic clock, the X connection and the signal
+// pipe watched with poll, waits that end on an absolute deadline with clock_nanosleep, and the
+// repetition timer kept in the loop itself.
+#include <cstdint>
+#include <functional>
+
+#include "SignalPipe.h"
+#include "X11Connection.h"
+#include "X11HotKeys.h"
+#include "ports/EventLoop.h"
+
+namespace xs::x11 {
+
+class X11EventLoop final : public xs::EventLoop {
+ public:
+  X11EventLoop(X11Connection& connection, X11HotKeys& hotKeys, SignalPipe& signals);
+
+  // Where the loop's events go; each may be empty.
+  std::function<void(int id)> onHotKey;
+  std::function<void()> onTick;
+  std::function<void(int signo)> onSignal;
+
+  int64_t NowMs() override;
+  // Dispatches signals, X events and a due tick until none is waiting.
+  void PumpPending() override;
+  // Re-entrant: a handler that runs inside may wait itself; each wait ends at its own deadline.
+  // The last stretch before the deadline (at most kFinalStretchNs plus a millisecond) is slept
+  // without watching: poll's timeout counts whole milliseconds, clock_nanosleep does not.
+  void WaitUntil(int64_t deadlineMs, const std::function<bool()>& interrupted) override;
+  void ArmRepeatTimer(int32_t periodMs) override;
+
+  static constexpr int64_t kFinalStretchNs = 2'000'000;
+
+ private:
+  bool DispatchOne();
+  void Handle(XEvent& e);
+
+  X11Connection& connection_;
+  X11HotKeys& hotKeys_;
+  SignalPipe& signals_;
+  int64_t periodNs_ = 0;
+  int64_t nextTickNs_ = 0;
+};
+
+// Monotonic nanoseconds.
+int64_t MonotonicNs();
+
+}  // namespace xs::x11

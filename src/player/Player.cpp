@@ -1,0 +1,124 @@
+#include "player/Player.h"
+
+#include <cstdint>
+
+#include "player/Format.h"
+#include "player/RunPlan.h"
+#include "player/Texts.h"
+#include "playback/RunController.h"
+#include "util/TextToInt.h"
+
+namespace xs {
+
+int RunPlayer(std::span<const std::string> args, ConsoleOut& out, PlayerSystem& system, const MacroReader& read) {
+  const PlayerArgsResult parsed = ParsePlayerArgs(args);
+  if (!parsed.options) {
+    out.ErrorLine(std::string(texts::kPlayerName) + ": " + parsed.error);
+    out.ErrorLine(texts::kPlayerUsage);
+    return kExitBadInput;
+  }
+  const PlayerOptions& options = *parsed.options;
+  if (options.help) {
+    out.Line(texts::kPlayerUsage);
+    return kExitDone;
+  }
+
+  const MacroReadResult file = read(options.file);
+  if (!file.macro) {
+    out.ErrorLine(Format(texts::kBadFilePrefix, options.file.c_str()) + file.error);
+    return kExitBadInput;
+  }
+  const RunPlan plan = PlanRun(file.macro->settings, options);
+  for (const std::string& note : plan.notes) out.ErrorLine(note);
+
+  // A dry run needs no display: it sends nothing.
+  if (options.dryRun) {
+    for (const std::string& line : DryRunLines(file.macro->rows, plan.settings)) out.Line(line);
+    return kExitDone;
+  }
+
+  std::string error;
+  if (!system.Connect(error)) {
+    out.ErrorLine(std::string(texts::kPlayerName) + ": " + error);
+    return kExitNoInput;
+  }
+  Player player(*file.macro, plan.settings, system, out);
+  return player.Run();
+}
+
+int RunPlayer(std::span<const std::string> args, ConsoleOut& out, PlayerSystem& system) {
+  return RunPlayer(args, out, system, [](const std::string& path) { return ReadMacroFile(path); });
+}
+
+Player::Player(const MacroDocument& macro, const MacroSettings& played, PlayerSystem& system, ConsoleOut& out)
+    : system_(system),
+      ports_(system.Ports()),
+      out_(out),
+      played_(played),
+      views_(out),
+      log_(views_),
+      list_(store_, views_, log_),
+      playback_(list_, log_, state_, ports_.input, ports_.loop, views_, std::string()) {
+  for (const StoredOperation& r : macro.rows)
+    list_.AppendOperation(r.kind, r.x, r.y, r.param1, r.param2, r.param3, r.delay, 0);
+  system_.Route(this);
+}
+
+Player::~Player() { system_.Route(nullptr); }
+
+int Player::Run() {
+  // The run mode and count as the settings page would hold them, the interval as RunSettings.
+  views_.SetSelection(Control::RunMode, static_cast<int>(played_.loop ? RunMode::InfiniteLoop : RunMode::CustomCount));
+  views_.SetText(Control::RunCount, IntToText(played_.count));
+  state_.loopInterval = played_.loopIntervalMs;
+  state_.pauseAfterMoveClickMs = played_.pauseAfterMoveClickMs;
+
+  // F4 only: F3 would start nothing here, and a grab takes the key from every other program.
+  state_.stopHotKeyId = ports_.hotKeys.Register(kVkF4);
+  if (state_.stopHotKeyId == 0) out_.ErrorLine(texts::kF4Taken);
+
+  // A stop that came before the start is seen before anything is sent.
+  ports_.loop.PumpPending();
+  const uint64_t epoch = state_.stopEpoch;
+  const int messagesBefore = views_.MessagesShown();
+  if (stopReason_ == StopReason::None) {
+    playback_.runs.Start();
+    // A counted run is over when Start returns; a loop runs on the repetition timer until a stop.
+    // In day-long slices: a deadline of "never" would overflow a clock's unit conversions.
+    constexpr int64_t kSliceMs = 24LL * 60 * 60 * 1000;
+    while (state_.running == 1)
+      ports_.loop.WaitUntil(ports_.loop.NowMs() + kSliceMs, [this] { return state_.running != 1; });
+  }
+  // A counted run that ended on a "按下" row still holds that button.
+  playback_.synth.ReleaseHeldButtons();
+
+  switch (stopReason_) {
+    case StopReason::Interrupt: return kExitInterrupt;
+    case StopReason::Terminate: return kExitTerminate;
+    case StopReason::HotKey: return kExitStopped;
+    case StopReason::None: break;
+  }
+  // Run control refused to start (its message went to standard error).
+  if (views_.MessagesShown() != messagesBefore) return kExitBadInput;
+  // A stop made by the playback itself, not by a key or a signal of ours.
+  return state_.stopEpoch != epoch ? kExitStopped : kExitDone;
+}
+
+void Player::NoteStop(StopReason reason) {
+  // The first reason is the one the exit code tells.
+  if (stopReason_ == StopReason::None) stopReason_ = reason;
+}
+
+void Player::OnHotKey(int id) {
+  if (id != 0 && id == state_.stopHotKeyId) NoteStop(StopReason::HotKey);
+  playback_.runs.OnHotKey(id);
+}
+
+void Player::OnTimerTick() { playback_.runs.OnTimerTick(); }
+
+void Player::OnStopSignal(StopSignal signal) {
+  NoteStop(signal == StopSignal::Interrupt ? StopReason::Interrupt : StopReason::Terminate);
+  playback_.runs.Stop();
+}
+
+}  // namespace xs

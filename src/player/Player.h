@@ -1,0 +1,110 @@
+#pragma once
+// xingsuo-play's core: a macro file played from the console with the window's playback graph.
+// The platform supplies the ports (input, event loop, hot keys, windows) and routes its events
+// (F4, the repetition timer, Ctrl+C and SIGTERM) to the player; log lines go to standard output.
+//
+// Exit codes: 0 the run ended by itself; 3 stopped by F4 (or by a stop the pass made itself);
+// 130 Ctrl+C; 143 SIGTERM; 1 a bad file or bad arguments; 2 no way to send input.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "log/StatusLog.h"
+#include "macrofile/MacroFile.h"
+#include "operations/OperationList.h"
+#include "playback/Playback.h"
+#include "playback/RunState.h"
+#include "player/ConsoleViews.h"
+#include "ports/EventLoop.h"
+#include "ports/HotKeys.h"
+#include "ports/InputBackend.h"
+#include "ports/WindowSystem.h"
+#include "store/Records.h"
+#include "store/Store.h"
+
+namespace xs {
+
+inline constexpr int kExitDone = 0;
+inline constexpr int kExitBadInput = 1;
+inline constexpr int kExitNoInput = 2;
+inline constexpr int kExitStopped = 3;
+inline constexpr int kExitInterrupt = 130;  // 128 + SIGINT, as shells report it
+inline constexpr int kExitTerminate = 143;  // 128 + SIGTERM
+
+enum class StopSignal { Interrupt, Terminate };
+
+// What the platform's event loop calls, inside its waits and pumps only.
+class PlayerEvents {
+ public:
+  virtual ~PlayerEvents() = default;
+  virtual void OnHotKey(int id) = 0;
+  virtual void OnTimerTick() = 0;
+  virtual void OnStopSignal(StopSignal signal) = 0;
+};
+
+struct PlayerPorts {
+  InputBackend& input;
+  EventLoop& loop;
+  HotKeys& hotKeys;
+  WindowSystem& windows;
+};
+
+class PlayerSystem {
+ public:
+  virtual ~PlayerSystem() = default;
+  // Connects to the system's input. False, with a message in `error`, when it offers no way to
+  // send input (no display, or the display lacks the input extension).
+  virtual bool Connect(std::string& error) = 0;
+  // After a successful Connect.
+  virtual PlayerPorts Ports() = 0;
+  // The events go to `events` from now on (nullptr: nowhere). A stop signal that came earlier
+  // is kept and delivered at the next wait or pump.
+  virtual void Route(PlayerEvents* events) = 0;
+};
+
+using MacroReader = std::function<MacroReadResult(const std::string& utf8Path)>;
+
+// The whole program after the platform's start: arguments, file, dry run or a real run. Returns
+// the exit code. `read` reads the file (tests give another).
+int RunPlayer(std::span<const std::string> args, ConsoleOut& out, PlayerSystem& system, const MacroReader& read);
+int RunPlayer(std::span<const std::string> args, ConsoleOut& out, PlayerSystem& system);
+
+// One run of a macro that was read and planned: the window's playback graph over the ports.
+class Player final : public PlayerEvents {
+ public:
+  // `played`: the settings as the run plays them (RunPlan).
+  Player(const MacroDocument& macro, const MacroSettings& played, PlayerSystem& system, ConsoleOut& out);
+  ~Player() override;
+  Player(const Player&) = delete;
+  Player& operator=(const Player&) = delete;
+
+  // Plays until the run ends by itself or is stopped; releases whatever it holds; returns the
+  // exit code.
+  int Run();
+
+  void OnHotKey(int id) override;
+  void OnTimerTick() override;
+  void OnStopSignal(StopSignal signal) override;
+
+  RunState& State() { return state_; }
+
+ private:
+  enum class StopReason { None, HotKey, Interrupt, Terminate };
+  void NoteStop(StopReason reason);
+
+  PlayerSystem& system_;
+  PlayerPorts ports_;
+  ConsoleOut& out_;
+  MacroSettings played_;
+  ConsoleViews views_;
+  StatusLog log_;
+  RunState state_;
+  Store store_;  // never connected: the rows are only shown, never stored
+  OperationList list_;
+  Playback playback_;
+  StopReason stopReason_ = StopReason::None;
+};
+
+}  // namespace xs

@@ -1,0 +1,334 @@
+#include "player/Player.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "FakeEventLoop.h"
+#include "FakeSystem.h"
+#include "PlaybackRig.h"
+#include "operations/Texts.h"
+#include "playback/Texts.h"
+#include "player/RunPlan.h"
+#include "player/Texts.h"
+
+namespace xs::testing {
+namespace {
+
+using Lines = std::vector<std::string>;
+using Calls = std::vector<std::string>;
+using Times = std::vector<int64_t>;
+
+std::string Line(const char* text) {
+  std::string s = text;
+  return s.substr(0, s.size() - 2);  // the console drops the "\r\n"
+}
+std::string CountLine(int n) { return std::string(texts::kPassCountPrefix) + std::to_string(n); }
+
+class CapturedOut : public ConsoleOut {
+ public:
+  void Line(std::string_view s) override { out.emplace_back(s); }
+  void ErrorLine(std::string_view s) override { err.emplace_back(s); }
+  Lines out, err;
+};
+
+// The platform as the player sees it: fakes of every port, and events delivered inside the
+// virtual loop's waits as a real loop would deliver them.
+class FakePlayerSystem : public PlayerSystem {
+ public:
+  bool Connect(std::string& error) override {
+    ++connects;
+    if (!connectError.empty()) error = connectError;
+    return connectError.empty();
+  }
+  PlayerPorts Ports() override { return {input, loop, hotKeys, windows}; }
+  void Route(PlayerEvents* e) override {
+    events = e;
+    loop.SetTickHandler([this] {
+      if (events) events->OnTimerTick();
+    });
+  }
+
+  // Scripted events at virtual times.
+  void F4At(int64_t t) {
+    loop.At(t, [this] {
+      if (events) events->OnHotKey(f4Id());
+    });
+  }
+  void SignalAt(int64_t t, StopSignal s) {
+    loop.At(t, [this, s] {
+      if (events) events->OnStopSignal(s);
+    });
+  }
+  int f4Id() const {
+    // FakeHotKeys hands out ids from 1 in order; the player registers F4 alone.
+    return hotKeys.taken.count(115) ? 0 : 1;
+  }
+
+  FakeEventLoop loop;
+  HookedInput input{&loop};
+  FakeHotKeys hotKeys;
+  FakeWindowSystem windows;
+  PlayerEvents* events = nullptr;
+  std::string connectError;
+  int connects = 0;
+};
+
+StoredOperation Row(const char* kind, std::string x, std::string y, std::string p1, std::string p2, std::string p3,
+                    std::string delay) {
+  return StoredOperation{0, kind, std::move(x), std::move(y), std::move(p1), std::move(p2), std::move(p3),
+                         std::move(delay)};
+}
+StoredOperation Move(int x, int y) { return Row(texts::kKindMove, std::to_string(x), std::to_string(y), "0", "0", "0", "0"); }
+StoredOperation Click(const char* button, const char* action) {
+  return Row(texts::kKindClick, "0", "0", button, action, "0", "0");
+}
+StoredOperation Delay(int ms) { return Row(texts::kKindDelay, "0", "0", "0", "0", "0", std::to_string(ms)); }
+StoredOperation Keys(int k1, int k2 = 0) { return Row(texts::kKindKeys, "0", "0", std::to_string(k1), std::to_string(k2), "0", "0"); }
+
+MacroDocument Counted(int count, std::vector<StoredOperation> rows) {
+  MacroDocument m;
+  m.name = "测试";
+  m.settings.loop = false;
+  m.settings.count = count;
+  m.rows = std::move(rows);
+  return m;
+}
+MacroDocument Looping(int intervalMs, std::vector<StoredOperation> rows) {
+  MacroDocument m = Counted(1, std::move(rows));
+  m.settings.loop = true;
+  m.settings.loopIntervalMs = intervalMs;
+  return m;
+}
+
+class PlayerTest : public ::testing::Test {
+ protected:
+  // The whole program with a file that reads as `macro` (or as the reader's error).
+  int Play(std::vector<std::string> args) {
+    return RunPlayer(args, out, system, [this](const std::string& path) {
+      readPaths.push_back(path);
+      if (!readError.empty()) return MacroReadResult{std::nullopt, readError};
+      return MacroReadResult{macro, {}};
+    });
+  }
+
+  FakePlayerSystem system;
+  CapturedOut out;
+  MacroDocument macro;
+  std::string readError;
+  Lines readPaths;
+};
+
+TEST_F(PlayerTest, ACountedFilePlaysItsPassesWithTheWindowsLogLinesAndEndsWithZero) {
+  macro = Counted(2, {Move(10, 20), Click("左键", "双击"), Delay(300), Keys(17, 65)});
+  EXPECT_EQ(Play({"m.json"}), kExitDone);
+  EXPECT_EQ(readPaths, Lines{"m.json"});
+  const Calls pass{"move 10,20", "mouse L+ L- L+ L-", "keys 17+ 65+ 17- 65-"};
+  Calls both = pass;
+  both.insert(both.end(), pass.begin(), pass.end());
+  EXPECT_EQ(system.input.calls, both);
+  // Move at 0, its pause, the click at 500, its pause, the delay to 1300, keys; the second pass
+  // follows at once.
+  EXPECT_EQ(system.input.callTimes, (Times{0, 500, 1300, 1300, 1800, 2600}));
+  const Lines passLines{Line(texts::kDidMouse), Line(texts::kDidDelay), Line(texts::kDidKeys)};
+  Lines expected = passLines;
+  expected.push_back(CountLine(1));
+  expected.insert(expected.end(), passLines.begin(), passLines.end());
+  expected.push_back(CountLine(2));
+  EXPECT_EQ(out.out, expected);
+  EXPECT_TRUE(out.err.empty());
+  EXPECT_EQ(system.hotKeys.registered, (std::vector<int>{115})) << "F4 alone is grabbed";
+}
+
+TEST_F(PlayerTest, TheCommandLineOverridesTheFilesModeCountAndInterval) {
+  macro = Looping(5000, {Keys(65)});
+  EXPECT_EQ(Play({"m.json", "--count", "3"}), kExitDone);
+  EXPECT_EQ(system.input.calls.size(), 3u);
+  EXPECT_EQ(out.out.back(), CountLine(3));
+
+  FakePlayerSystem again;
+  macro = Counted(7, {Keys(65)});
+  again.F4At(350);
+  CapturedOut out2;
+  const std::vector<std::string> args{"m.json", "--loop", "100"};
+  const int code = RunPlayer(args, out2, again, [this](const std::string&) { return MacroReadResult{macro, {}}; });
+  EXPECT_EQ(code, kExitStopped);
+  // The first pass comes with the first tick; each pass ends at once, so ticks are 100 apart.
+  EXPECT_EQ(again.input.callTimes, (Times{100, 200, 300}));
+  EXPECT_EQ(out2.out, (Lines{Line(texts::kRunStarted), Line(texts::kDidKeys), CountLine(1), Line(texts::kDidKeys),
+                             CountLine(2), Line(texts::kDidKeys), CountLine(3), Line(texts::kRunStopped)}));
+}
+
+// Every way a run can be stopped, in a loop and in a counted run, while a "按下" holds the left
+// button through a long delay: the exit code tells the way, the stop comes at once, and nothing
+// stays held.
+struct StopCase {
+  const char* name;
+  bool loop;
+  enum { F4, Interrupt, Terminate } how;
+  int exitCode;
+};
+
+class PlayerStopTest : public PlayerTest, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(PlayerStopTest, StopsAtOnceReleasesWhatItHoldsAndSaysHowItEnded) {
+  const StopCase& c = GetParam();
+  const std::vector<StoredOperation> rows{Click("左键", "按下"), Delay(60000), Click("左键", "放开")};
+  macro = c.loop ? Looping(100, rows) : Counted(5, rows);
+  const int64_t stopAt = c.loop ? 100 + 500 + 1000 : 500 + 1000;  // inside the long delay
+  switch (c.how) {
+    case StopCase::F4: system.F4At(stopAt); break;
+    case StopCase::Interrupt: system.SignalAt(stopAt, StopSignal::Interrupt); break;
+    case StopCase::Terminate: system.SignalAt(stopAt, StopSignal::Terminate); break;
+  }
+  EXPECT_EQ(Play({"m.json"}), c.exitCode);
+  EXPECT_EQ(system.input.calls, (Calls{"mouse L+", "mouse L-"}));
+  EXPECT_EQ(system.input.callTimes.back(), stopAt) << "released at the stop, not after the delay";
+  EXPECT_TRUE(system.input.heldButtons.empty());
+  EXPECT_EQ(system.loop.NowMs(), stopAt) << "the player returns at the stop";
+  if (c.loop) EXPECT_EQ(out.out.back(), Line(texts::kRunStopped));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, PlayerStopTest,
+    ::testing::Values(StopCase{"F4InALoop", true, StopCase::F4, kExitStopped},
+                      StopCase{"F4InACountedRun", false, StopCase::F4, kExitStopped},
+                      StopCase{"CtrlCInALoop", true, StopCase::Interrupt, kExitInterrupt},
+                      StopCase{"CtrlCInACountedRun", false, StopCase::Interrupt, kExitInterrupt},
+                      StopCase{"SigtermInALoop", true, StopCase::Terminate, kExitTerminate},
+                      StopCase{"SigtermInACountedRun", false, StopCase::Terminate, kExitTerminate}),
+    [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PlayerTest, AStopInAMacroOfKeyRowsOnlyIsSeenBetweenRows) {
+  macro = Counted(1000, {Keys(65)});
+  int batches = 0;
+  // Right after the 5th key batch Ctrl+C arrives, as a byte in the signal pipe would.
+  system.input.afterCall = [this, &batches] {
+    if (++batches == 5) system.SignalAt(system.loop.NowMs(), StopSignal::Interrupt);
+  };
+  EXPECT_EQ(Play({"m.json"}), kExitInterrupt);
+  EXPECT_EQ(system.input.calls.size(), 5u);
+}
+
+TEST_F(PlayerTest, ASignalBeforeTheStartStopsItBeforeAnythingIsSent) {
+  macro = Counted(3, {Keys(65)});
+  system.SignalAt(0, StopSignal::Terminate);
+  EXPECT_EQ(Play({"m.json"}), kExitTerminate);
+  EXPECT_TRUE(system.input.calls.empty());
+  EXPECT_TRUE(out.out.empty());
+}
+
+TEST_F(PlayerTest, ACountedRunThatEndsOnAPressReleasesTheButtonAtTheEnd) {
+  macro = Counted(1, {Click("右键", "按下")});
+  EXPECT_EQ(Play({"m.json"}), kExitDone);
+  EXPECT_EQ(system.input.calls, (Calls{"mouse R+", "mouse R-"}));
+  EXPECT_TRUE(system.input.heldButtons.empty());
+}
+
+TEST_F(PlayerTest, F4TakenIsSaidAndCtrlCStillStops) {
+  system.hotKeys.taken.insert(115);
+  macro = Looping(100, {Keys(65)});
+  system.SignalAt(250, StopSignal::Interrupt);
+  system.F4At(150);  // the key is someone else's: nothing of ours sees it
+  EXPECT_EQ(Play({"m.json"}), kExitInterrupt);
+  EXPECT_EQ(out.err, Lines{texts::kF4Taken});
+  EXPECT_EQ(system.input.callTimes, (Times{100, 200}));
+}
+
+TEST_F(PlayerTest, TheFirstStopDecidesTheExitCode) {
+  macro = Looping(100, {Delay(1000)});
+  system.F4At(150);
+  system.SignalAt(160, StopSignal::Terminate);
+  EXPECT_EQ(Play({"m.json"}), kExitStopped);
+}
+
+TEST_F(PlayerTest, BadArgumentsSayWhatIsWrongWithTheUsageAndExitOne) {
+  EXPECT_EQ(Play({"m.json", "--count", "0"}), kExitBadInput);
+  ASSERT_EQ(out.err.size(), 2u);
+  EXPECT_NE(out.err[0].find("--count"), std::string::npos);
+  EXPECT_EQ(out.err[1], texts::kPlayerUsage);
+  EXPECT_TRUE(readPaths.empty());
+  EXPECT_EQ(system.connects, 0);
+}
+
+TEST_F(PlayerTest, HelpPrintsTheUsageOnStandardOutput) {
+  EXPECT_EQ(Play({"--help"}), kExitDone);
+  EXPECT_EQ(out.out, Lines{texts::kPlayerUsage});
+  EXPECT_TRUE(readPaths.empty());
+}
+
+TEST_F(PlayerTest, ABadFileNamesTheFileAndTheReadersMessageAndExitsOne) {
+  readError = "第3行第5列：JSON 语法错误";
+  EXPECT_EQ(Play({"坏.json"}), kExitBadInput);
+  EXPECT_EQ(out.err, Lines{"宏文件“坏.json”不能播放：第3行第5列：JSON 语法错误"});
+  EXPECT_EQ(system.connects, 0) << "nothing is connected for a file that cannot be played";
+}
+
+TEST_F(PlayerTest, NoWayToSendInputExitsTwoWithTheSystemsMessage) {
+  macro = Counted(1, {Keys(65)});
+  system.connectError = texts::kNoDisplay;
+  EXPECT_EQ(Play({"m.json"}), kExitNoInput);
+  EXPECT_EQ(out.err, Lines{std::string("xingsuo-play: ") + texts::kNoDisplay});
+  EXPECT_TRUE(system.input.calls.empty());
+}
+
+TEST_F(PlayerTest, ADryRunPrintsEachRowWithItsTimeAndNeedsNoSystem) {
+  macro = Counted(3, {Move(1, 2), Click("左键", "单击"), Delay(250), Keys(17, 65), Row("鼠标滚轮", "0", "0", "3", "", "", "")});
+  system.connectError = "no display";
+  EXPECT_EQ(Play({"m.json", "--dry-run"}), kExitDone);
+  EXPECT_EQ(system.connects, 0);
+  EXPECT_EQ(out.out, (Lines{texts::kDryHeader,
+                            "       0.0  第1行  鼠标移动 到 (1, 2)",
+                            "     500.0  第2行  鼠标点击 左键 单击",
+                            "    1000.0  第3行  延迟 250 毫秒",
+                            "    1250.0  第4行  键盘操作 按键代码 17+65",
+                            "    1250.0  第5行  鼠标滚轮",
+                            "一遍用时 1250.0 毫秒；共 3 遍，一遍接一遍，预计 3750.0 毫秒播完"}));
+  EXPECT_TRUE(system.input.calls.empty());
+}
+
+TEST_F(PlayerTest, ADryRunOfALoopStartsOneIntervalIn) {
+  macro = Counted(3, {Delay(40)});
+  EXPECT_EQ(Play({"m.json", "--dry-run", "--loop", "1000"}), kExitDone);
+  EXPECT_EQ(out.out, (Lines{texts::kDryHeader, "    1000.0  第1行  延迟 40 毫秒",
+                            "无限循环：每遍结束 1000.0 毫秒后开始下一遍（一遍用时 40.0 毫秒），直到停止"}));
+}
+
+TEST_F(PlayerTest, SettingsThePassDoesNotHonourYetAreSaidAndPlayedAsThePassPlaysThem) {
+  macro = Counted(1, {Move(5, 5), Keys(65)});
+  macro.settings.speed = 2;
+  macro.settings.pauseAfterMoveClickMs = 0;
+  macro.settings.jitterMs = 5;
+  EXPECT_EQ(Play({"m.json", "--speed", "3"}), kExitDone);
+  EXPECT_EQ(out.err, (Lines{"提示：此版本的播放尚不支持设置“speed”，按1 倍速播放",
+                            "提示：此版本的播放尚不支持设置“jitterMs”，按无随机延迟播放"}));
+  EXPECT_EQ(system.input.callTimes, (Times{0, 0})) << "the file's pause after a move is played";
+}
+
+// The schedule itself, with the settings a later pass honours.
+TEST(DryRun, SpeedDividesPausesDelaysAndTheInterval) {
+  MacroSettings s;
+  s.loop = true;
+  s.loopIntervalMs = 1000;
+  s.speed = 4;
+  s.pauseAfterMoveClickMs = 200;
+  const std::vector<StoredOperation> rows{Move(0, 0), Delay(100), Keys(65), Click("", "")};
+  const Lines lines = DryRunLines(rows, s);
+  EXPECT_EQ(lines, (Lines{texts::kDryHeader, "     250.0  第1行  鼠标移动 到 (0, 0)", "     300.0  第2行  延迟 100 毫秒",
+                          "     325.0  第3行  键盘操作 按键代码 65", "     325.0  第4行  鼠标点击  ",
+                          "无限循环：每遍结束 250.0 毫秒后开始下一遍（一遍用时 125.0 毫秒），直到停止"}));
+}
+
+TEST(DryRun, DelaysThatHoldNoPositiveNumberTakeNoTime) {
+  MacroSettings s;
+  s.loop = false;
+  s.count = 1;
+  const std::vector<StoredOperation> rows{Delay(-5), Row(texts::kKindDelay, "0", "0", "0", "0", "0", "abc"), Keys(65)};
+  const Lines lines = DryRunLines(rows, s);
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[3], "       0.0  第3行  键盘操作 按键代码 65");
+}
+
+}  // namespace
+}  // namespace xs::testing

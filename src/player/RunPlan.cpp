@@ -1,0 +1,103 @@
+#include "player/RunPlan.h"
+
+#include <algorithm>
+
+#include "operations/Texts.h"
+#include "playback/PlaybackPass.h"
+#include "player/Format.h"
+#include "player/Texts.h"
+#include "util/TextToInt.h"
+
+namespace xs {
+namespace {
+
+// The pass plays every row at 1x with a fixed pause after move and click rows, no random
+// offsets and no stop on mouse movement: a setting that asks for more is noted and played as the
+// pass plays it, so a dry run shows what the run will really do.
+void NarrowToPass(MacroSettings& s, std::vector<std::string>& notes) {
+  const MacroSettings plain;
+  const auto note = [&notes](const char* key, const char* playedAs) {
+    notes.push_back(Format(texts::kSettingNotPlayed, key, playedAs));
+  };
+  if (s.speed != 1.0) {
+    note("speed", "1 倍速");
+    s.speed = 1.0;
+  }
+  if (s.jitterMs != plain.jitterMs) {
+    note("jitterMs", "无随机延迟");
+    s.jitterMs = plain.jitterMs;
+  }
+  if (s.jitterPx != plain.jitterPx) {
+    note("jitterPx", "无随机坐标");
+    s.jitterPx = plain.jitterPx;
+  }
+  if (s.stopOnMouseMove) {
+    note("stopOnMouseMove", "不因鼠标移动而停止");
+    s.stopOnMouseMove = false;
+  }
+}
+
+std::string Describe(const StoredOperation& row) {
+  if (row.kind == texts::kKindMove) return Format(texts::kDryMove, row.x.c_str(), row.y.c_str());
+  if (row.kind == texts::kKindClick) return Format(texts::kDryClick, row.param1.c_str(), row.param2.c_str());
+  if (row.kind == texts::kKindDelay) return Format(texts::kDryDelay, row.delay.c_str());
+  if (row.kind == texts::kKindKeys) {
+    // As the pass sends them: the first code always, the others when not 0.
+    std::string codes = IntToText(TextToInt(row.param1));
+    for (const std::string* p : {&row.param2, &row.param3})
+      if ((TextToInt(*p) & 0xFF) != 0) {
+        codes += '+';
+        codes += IntToText(TextToInt(*p));
+      }
+    return Format(texts::kDryKeys, codes.c_str());
+  }
+  return row.kind;
+}
+
+// How long the pass spends on a row, at 1x: a move or a click is followed by the pause, a delay
+// waits its own time, anything else (key rows) takes no time.
+double RowMs(const StoredOperation& row, const MacroSettings& s) {
+  if (row.kind == texts::kKindMove || row.kind == texts::kKindClick) return std::max(0, s.pauseAfterMoveClickMs);
+  if (row.kind == texts::kKindDelay) return std::max(0, TextToInt(row.delay));
+  return 0;
+}
+
+}  // namespace
+
+RunPlan PlanRun(const MacroSettings& fromFile, const PlayerOptions& options) {
+  RunPlan plan{fromFile, {}};
+  MacroSettings& s = plan.settings;
+  if (options.count) {
+    s.loop = false;
+    s.count = *options.count;
+  }
+  if (options.loopMs) {
+    s.loop = true;
+    s.loopIntervalMs = *options.loopMs;
+  }
+  if (options.speed) s.speed = *options.speed;
+  NarrowToPass(s, plan.notes);
+  return plan;
+}
+
+std::vector<std::string> DryRunLines(const std::vector<StoredOperation>& rows, const MacroSettings& played) {
+  std::vector<std::string> lines{texts::kDryHeader};
+  const double speed = played.speed > 0 ? played.speed : 1.0;
+  // A loop's first pass comes with the first tick, one interval after the start.
+  const double start = played.loop ? played.loopIntervalMs / speed : 0;
+  double t = start;
+  int number = 0;
+  for (const StoredOperation& row : rows) {
+    lines.push_back(Format(texts::kDryRow, t, ++number, Describe(row).c_str()));
+    t += RowMs(row, played) / speed;
+  }
+  const double pass = t - start;
+  if (played.loop) {
+    lines.push_back(Format(texts::kDryLoop, played.loopIntervalMs / speed, pass));
+  } else {
+    lines.push_back(Format(texts::kDryCounted, pass, played.count, pass * played.count));
+  }
+  return lines;
+}
+
+}  // namespace xs
