@@ -4,6 +4,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -198,5 +199,23 @@ bool X11WindowSystem::Move(WindowHandle w, int32_t x, int32_t y, int32_t width, 
   }
   return !trap.Failed();
 }
+
+// The topmost visible client window whose frame holds the point.
+WindowHandle X11WindowSystem::TopLevelWindowAt(int32_t x, int32_t y) {
+  for (const WindowHandle w : TopLevelWindows()) {
+    if (!IsVisible(w)) continue;
+    const auto r = GetRect(w);
+    if (r && x >= r->left && x < r->right && y >= r->top && y < r->bottom) return w;
+  }
+  return kNullWindow;
+}
+
+// The window manager's active window (EWMH); none without a window manager that keeps one.
+WindowHandle X11WindowSystem::ForegroundWindow() {
+  const auto active = CardinalsOf(connection_.Root(), connection_.Intern("_NET_ACTIVE_WINDOW"), XA_WINDOW);
+  return active.empty() ? kNullWindow : static_cast<WindowHandle>(active[0]);
+}
+
+uint32_t X11WindowSystem::OwnProcessId() { return static_cast<uint32_t>(getpid()); }
 
 }  // namespace xs::x11

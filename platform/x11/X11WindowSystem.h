@@ -26,6 +26,9 @@ class X11WindowSystem final : public xs::WindowSystem {
   // The outer rectangle: the window with its border and, under a window manager, its frame.
   std::optional<ScreenRect> GetRect(WindowHandle w) override;
   bool Move(WindowHandle w, int32_t x, int32_t y, int32_t width, int32_t height) override;
+  WindowHandle TopLevelWindowAt(int32_t x, int32_t y) override;
+  WindowHandle ForegroundWindow() override;
+  uint32_t OwnProcessId() override;
 
  private:
   struct Extents {
