@@ -5,7 +5,7 @@
 # name. A file that is not a macro is refused with a message and nothing is stored.
 # shellcheck source=acceptance/lib.sh source-path=SCRIPTDIR/../..
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
-acc_scenario 11_macro_files
+acc_scenario 12_macro_files
 
 macro_names() { dc list-rows "$MAIN" kMacroList | cut -f1; }
 macro_rows() {  # <macro id>: its stored rows, in order

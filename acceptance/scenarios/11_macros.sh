@@ -5,7 +5,7 @@
 # asks first; deleting the current macro makes the first current.
 # shellcheck source=acceptance/lib.sh source-path=SCRIPTDIR/../..
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
-acc_scenario 10_macros
+acc_scenario 11_macros
 
 readonly PX=300 PY=160  # a point inside the target's client area
 macros() { dc list-rows "$MAIN" kMacroList | cut -f1,2; }

@@ -4,7 +4,7 @@
 # program gone the row is skipped with its own line and the run goes on.
 # shellcheck source=acceptance/lib.sh source-path=SCRIPTDIR/../..
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
-acc_scenario 12_place_row
+acc_scenario 13_place_row
 
 store_reset
 target_start 100 60 400 200

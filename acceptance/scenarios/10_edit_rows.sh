@@ -5,7 +5,7 @@
 # order is the stored one.
 # shellcheck source=acceptance/lib.sh source-path=SCRIPTDIR/../..
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
-acc_scenario 09_edit_rows
+acc_scenario 10_edit_rows
 
 add_delay_row() {  # <ms> <n>: through the delay editor, which stays open
   dc click "$MAIN" kAddDelay

@@ -6,7 +6,7 @@
 # their Windows codes). F4 and Ctrl+C stop a loop of xingsuo-play.exe with exit codes 3 and 130.
 # shellcheck source=acceptance/lib.sh source-path=SCRIPTDIR/../..
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
-acc_scenario 13_console_player
+acc_scenario 09_console_player
 
 readonly PLAY_EXE="$XS_BIN/xingsuo-play.exe"
 readonly NATIVE_BIN="${XS_HOST_BUILD:-$XS_ROOT/build/host}/platform/x11"
