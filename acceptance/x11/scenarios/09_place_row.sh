@@ -5,7 +5,7 @@
 # Skipped (exit 77) while the macro-file reader does not know this row kind.
 # shellcheck source=acceptance/x11/lib.sh source-path=SCRIPTDIR/..
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
-x11_scenario 13_place_row
+x11_scenario 09_place_row
 
 target_start 100 100 400 300 || exit 1
 macro "$WORK/m.json" '{"mode": "count", "count": 1}' '[
