@@ -28,7 +28,7 @@ AppFixture::AppFixture() {
 }
 
 bool AppFixture::Start() {
-  app = std::make_unique<App>(Ports{views, hotKeys, loop, input, windows, clock}, StorePath());
+  app = std::make_unique<App>(Ports{views, hotKeys, loop, input, windows, clock, hooks}, StorePath());
   return app->OnMainWindowCreated();
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "FakeEventLoop.h"
+#include "FakeInputHooks.h"
 #include "FakeSystem.h"
 #include "FakeViews.h"
 #include "RecordingInput.h"
@@ -31,6 +32,7 @@ struct AppFixture {
   RecordingInput input{&loop};
   FakeWindowSystem windows;
   FakeClock clock;
+  FakeInputHooks hooks;
   std::unique_ptr<App> app;
 };
 

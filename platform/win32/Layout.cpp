@@ -84,6 +84,8 @@ constexpr ControlDef kMain[] = {
     {Kind::Label, kPauseLabel, L"移动/点击后停顿（毫秒）", 10, 22, 220, 20, kOptionsGroup},
     {Kind::NumberEdit, kPauseAfterMoveClick, L"", 10, 46, 110, 20, kOptionsGroup},
     {Kind::Button, kSaveOptions, L"保存选项", 130, 42, 96, 28, kOptionsGroup},
+    // At the group's foot, clear of the options that join below the pause.
+    {Kind::Button, kRecord, L"录制/F2", 130, 170, 96, 28, kOptionsGroup},
 
     {Kind::Group, kLogGroup, L"系统提示：", -1, 312, 801, 104, 0},
     {Kind::LogEdit, kStatusLog, L"", 6, 15, 787, 85, kLogGroup},

@@ -99,6 +99,7 @@ enum MainId : int {
   kPauseLabel,
   kPauseAfterMoveClick,
   kSaveOptions,
+  kRecord,  // "录制/F2"
   kDropMark,  // the line that shows where a dragged row would go (made for the drag)
   // Items of the row menu, in their order.
   kMenuDelete = 900,  // "删除"

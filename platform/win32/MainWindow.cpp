@@ -116,7 +116,7 @@ LRESULT MainWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       OnDropFiles(reinterpret_cast<HDROP>(wp));
       return 0;
     case WM_HOTKEY:
-      app_.Runs().OnHotKey(static_cast<int>(wp));
+      app_.OnHotKey(static_cast<int>(wp));
       return 0;
     case WM_TIMER:
       if (wp == kRepeatTimerId) app_.Runs().OnTimerTick();
@@ -178,7 +178,7 @@ void MainWindow::OnCommand(int id, int code) {
     case kAddKeys: editors_.Open(EditorKind::Keys); break;
     case kClearAll: app_.List().ClearAll(); break;
     case kStart: app_.Runs().Start(); break;
-    case kStop: app_.Runs().Stop(); break;
+    case kStop: app_.OnCancel(); break;
     case kAbout: app_.ShowAbout(); break;
     case kRefreshProcesses: app_.Locator().RefreshProcessList(); break;
     case kLoadPosition: app_.Positions().LoadPosition(); break;
@@ -197,6 +197,7 @@ void MainWindow::OnCommand(int id, int code) {
     case kImportMacro: app_.Macros().OnImport(); break;
     case kExportMacro: app_.Macros().OnExport(); break;
     case kSaveOptions: app_.Macros().OnSaveOptions(); break;
+    case kRecord: app_.ToggleRecording(); break;
     default: break;
   }
 }

@@ -568,6 +568,7 @@ TEST_F(MainWindowTest, MacroPageHoldsTheListButtonsAndOptions) {
       {"pause label", kPauseLabel, L"移动/点击后停顿（毫秒）", 558, 114, 220, 20},
       {"pause", kPauseAfterMoveClick, L"500", 558, 138, 110, 20},
       {"save options", kSaveOptions, L"保存选项", 678, 134, 96, 28},
+      {"record", kRecord, L"录制/F2", 678, 262, 96, 28},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -8,7 +8,7 @@
 namespace xs::win {
 
 Program::Program(std::string storePath)
-    : app_(Ports{views_, hotKeys_, loop_, input_, windows_, clock_}, std::move(storePath)),
+    : app_(Ports{views_, hotKeys_, loop_, input_, windows_, clock_, hooks_}, std::move(storePath)),
       editors_(app_, views_),
       main_(app_, views_, editors_) {}
 

@@ -9,6 +9,7 @@
 #include "Win32EventLoop.h"
 #include "Win32HotKeys.h"
 #include "Win32InputBackend.h"
+#include "Win32InputHooks.h"
 #include "Win32Views.h"
 #include "Win32WindowSystem.h"
 #include "app/App.h"
@@ -47,6 +48,7 @@ class Program {
   Win32InputBackend input_;
   Win32WindowSystem windows_;
   Win32Clock clock_;
+  Win32InputHooks hooks_;
   App app_;
   EditorWindows editors_;
   MainWindow main_;

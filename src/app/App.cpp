@@ -2,6 +2,8 @@
 
 #include "app/DateTimeText.h"
 #include "app/Texts.h"
+#include "macros/MacroNames.h"
+#include "macros/Texts.h"
 #include "operations/Texts.h"
 
 namespace xs {
@@ -20,7 +22,9 @@ App::App(const Ports& ports, std::string storePath)
       settings_(store_, ports.views, log_, state_),
       placer_(locator_, positions_, ports.loop),
       placeEditor_(list_, store_, ports.views, log_, locator_),
-      macros_(store_, ports.views, log_, state_, list_, settings_) {
+      macros_(store_, ports.views, log_, state_, list_, settings_),
+      recordSink_(store_, list_),
+      recording_(ports.hooks, ports.windows, locator_, ports.views, log_, state_, texts::kTitle) {
   playback_.pass.SetWindowPlacer(&placer_);
   store_.SetTimeSource([this] { return StampText(ports_.clock.Now()); });
 }
@@ -43,12 +47,64 @@ bool App::OnMainWindowCreated() {
   // Said after the success line: the first line replaces the whole log, so earlier would be lost.
   if (state_.startHotKeyId == 0) log_.AppendLog(texts::kHotKeyF3Taken);
   if (state_.stopHotKeyId == 0) log_.AppendLog(texts::kHotKeyF4Taken);
+  if (state_.recordHotKeyId == 0) log_.AppendLog(texts::kHotKeyF2Taken);
   return true;
 }
 
 void App::OnMainWindowDestroying() {
+  // The hooks go and the last rows are kept while the store is still open.
+  recording_.Stop();
   playback_.runs.OnClosing();
   store_.Disconnect();
+}
+
+void App::OnHotKey(int id) {
+  if (id == 0) return;
+  if (id == state_.recordHotKeyId) {
+    ToggleRecording();
+  } else if (id == state_.stopHotKeyId && recording_.Active()) {
+    recording_.Stop();
+  } else {
+    playback_.runs.OnHotKey(id);
+  }
+}
+
+void App::OnCancel() {
+  if (recording_.Active()) {
+    recording_.Stop();
+  } else {
+    playback_.runs.Stop();
+  }
+}
+
+void App::ToggleRecording() {
+  if (recording_.Active()) {
+    recording_.Stop();
+    macros_.OnTabPageChanged();  // the row count on page "宏管理"
+    return;
+  }
+  if (state_.running == 1 || state_.countedRunActive || state_.passActive) return;
+  const int64_t previous = macros_.CurrentMacro();
+  MacroSettings settings;
+  settings.loop = false;
+  settings.count = 1;
+  settings.pauseAfterMoveClickMs = 0;
+  const std::string name = UniqueName(texts::kRecordedMacroPrefix + StampText(ports_.clock.Now()), store_.ReadMacros());
+  const auto id = store_.CreateMacro(name, settings, {});
+  if (!id) {
+    ports_.views.ShowMessage(texts::kMacroStoreFailed, MessageIcon::Error);
+    return;
+  }
+  if (!macros_.SwitchTo(*id)) {
+    store_.DeleteMacro(*id);
+    return;
+  }
+  recordSink_.SetMacro(*id);
+  if (!recording_.Start(recordSink_, texts::kRecordStopKeyName, {kVkF2, kVkF3, kVkF4})) {
+    macros_.SwitchTo(previous);
+    store_.DeleteMacro(*id);
+    macros_.OnTabPageChanged();
+  }
 }
 
 void App::ShowAbout() { ports_.views.ShowMessage(texts::kAbout, MessageIcon::None); }

@@ -6,6 +6,7 @@
 
 #include "ports/Clock.h"
 #include "ports/HotKeys.h"
+#include "ports/InputHooks.h"
 #include "log/StatusLog.h"
 #include "ports/Views.h"
 #include "macros/MacroBook.h"
@@ -17,6 +18,8 @@
 #include "playback/Playback.h"
 #include "playback/RunState.h"
 #include "playback/WindowPlacer.h"
+#include "recording/RecordingSession.h"
+#include "recording/StoredRowSink.h"
 #include "settings/RunSettings.h"
 #include "store/Store.h"
 
@@ -29,6 +32,7 @@ struct Ports {
   InputBackend& input;
   WindowSystem& windows;
   Clock& clock;
+  InputHooks& hooks;
 };
 
 class App {
@@ -43,6 +47,18 @@ class App {
   void OnMainWindowDestroying();
 
   void ShowAbout();
+
+  // A hot key of the main window: F2 toggles a recording; F4 ends one when it is on; the rest
+  // go to the runs.
+  void OnHotKey(int id);
+  // "取消/F4": ends a recording when one is on, else stops a run.
+  void OnCancel();
+  // "录制/F2" and F2: ends the recording when one is on. Otherwise (refused during a run) a new
+  // macro "录制 YYYY-MM-DD HH:MM:SS", played once without pauses after moves and clicks, becomes
+  // current and takes the rows as they are recorded; when the recording cannot start, that macro
+  // is deleted and the previous one is current again.
+  void ToggleRecording();
+  bool Recording() const { return recording_.Active(); }
 
   // "修改" on the selected row (menu, double click, Enter): the editor the row needs, nullopt when
   // no row is selected or no editor makes its kind (said). The adapter opens that editor, then
@@ -84,6 +100,8 @@ class App {
   WindowPlacer placer_;
   PlaceEditor placeEditor_;
   MacroBook macros_;
+  StoredRowSink recordSink_;
+  RecordingSession recording_;  // after its sink: the session flushes into it when destroyed
 };
 
 }  // namespace xs

@@ -56,8 +56,8 @@ TEST(Startup, FirstStartMakesTheStoreAndLogsThreeLines) {
   EXPECT_EQ(f.views.Text(Control::LoopInterval), "20001");
   EXPECT_EQ(f.app->State().loopInterval, 20001);
   EXPECT_EQ(f.app->List().RowCount(), 0);
-  // F3 first, then F4, and the ids are kept.
-  EXPECT_EQ(f.hotKeys.registered, (std::vector<int>{114, 115}));
+  // F3 first, then F4 (then F2), and the ids are kept.
+  EXPECT_EQ(f.hotKeys.registered, (std::vector<int>{114, 115, 113}));
   EXPECT_EQ(f.app->State().startHotKeyId, 1);
   EXPECT_EQ(f.app->State().stopHotKeyId, 2);
   EXPECT_TRUE(f.views.messages.empty());
@@ -91,7 +91,7 @@ TEST(Startup, ForeignStoreFileFailsWithTheMessageAndStaysUntouched) {
 
 TEST(Startup, StoreThatCannotBeMadeFailsWithTheMessage) {
   AppFixture f;
-  App app({f.views, f.hotKeys, f.loop, f.input, f.windows, f.clock}, f.dir.Path("missing/NBDA.rdb"));
+  App app({f.views, f.hotKeys, f.loop, f.input, f.windows, f.clock, f.hooks}, f.dir.Path("missing/NBDA.rdb"));
   EXPECT_FALSE(app.OnMainWindowCreated());
   ASSERT_EQ(f.views.messages.size(), 1u);
   EXPECT_EQ(f.views.messages[0].text, "数据库丢失，请用户重新下载");

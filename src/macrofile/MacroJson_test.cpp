@@ -23,6 +23,9 @@ StoredOperation Row(std::string kind, std::string x, std::string y, std::string 
 StoredOperation Move(std::string x, std::string y) { return Row("鼠标移动", x, y, "", "", "", "0"); }
 StoredOperation Click(std::string button, std::string action) { return Row("鼠标点击", "0", "0", button, action, "", "0"); }
 StoredOperation Delay(std::string ms) { return Row("延迟", "0", "0", "", "", "", ms); }
+StoredOperation Place(std::string process, std::string top, std::string left) {
+  return Row("窗口复位", top, left, process, "", "", "0");
+}
 StoredOperation Keys(std::string k1, std::string k2 = "", std::string k3 = "") {
   return Row("键盘操作", "0", "0", k1, k2, k3, "0");
 }
@@ -89,6 +92,9 @@ TEST(MacroFileRoundTrip, EveryKindAndEveryValueComesBackFieldForField) {
       Keys("17", "16", "65"),
       Keys("-5", "2147483647", "-2147483648"),
       Keys("256"),  // a code a pass sends as its low byte: kept as it is
+      Place("game.exe", "200", "300"),
+      Place("游戏 \"客户端\".exe", "-2147483648", "2147483647"),
+      Place(Fifty("进"), "0", "-1"),
   };
   ExpectSameMacro(RoundTrip(macro), macro);
 }
@@ -370,11 +376,11 @@ const BadFileCase kBadFiles[] = {
     {"kind not text", WithRows(R"({"kind": 1})"), "第1条操作的“kind”必须是文本，而不是1"},
     {"unknown kind in the third row",
      WithRows(R"({"kind": "delay", "ms": 1}, {"kind": "delay", "ms": 2}, {"kind": "wheel", "notches": 3})"),
-     "第3条操作的类型\"wheel\"无法识别（这个版本的星梭认识move、click、delay、keys），请升级星梭后再导入"},
+     "第3条操作的类型\"wheel\"无法识别（这个版本的星梭认识move、click、delay、keys、place），请升级星梭后再导入"},
     {"long unknown kind cut short", WithRows(R"({"kind": ")" + std::string(100, 'k') + R"("})"),
-     "第1条操作的类型\"" + std::string(39, 'k') + "…无法识别（这个版本的星梭认识move、click、delay、keys），请升级星梭后再导入"},
+     "第1条操作的类型\"" + std::string(39, 'k') + "…无法识别（这个版本的星梭认识move、click、delay、keys、place），请升级星梭后再导入"},
     {"kind in another case", WithRows(R"({"kind": "Move", "x": 1, "y": 2})"),
-     "第1条操作的类型\"Move\"无法识别（这个版本的星梭认识move、click、delay、keys），请升级星梭后再导入"},
+     "第1条操作的类型\"Move\"无法识别（这个版本的星梭认识move、click、delay、keys、place），请升级星梭后再导入"},
     {"move without y", WithRows(R"({"kind": "move", "x": 1})"), "第1条操作缺少“y”"},
     {"move x beyond 32 bits", WithRows(R"({"kind": "move", "x": 2147483648, "y": 0})"),
      "第1条操作的“x”必须是-2147483648到2147483647之间的整数，而不是2147483648"},
@@ -393,6 +399,14 @@ const BadFileCase kBadFiles[] = {
      "第1条操作的“ms”必须是0到2147483647之间的整数，而不是-1"},
     {"delay missing", WithRows(R"({"kind": "delay"})"), "第1条操作缺少“ms”"},
     {"keys without codes", WithRows(R"({"kind": "keys"})"), "第1条操作缺少“codes”"},
+    {"place without process", WithRows(R"({"kind": "place", "top": 1, "left": 2})"), "第1条操作缺少“process”"},
+    {"place empty process", WithRows(R"({"kind": "place", "process": "", "top": 1, "left": 2})"),
+     "第1条操作的“process”必须是1到50个字符的进程名，而不是\"\""},
+    {"place process too long", WithRows(R"({"kind": "place", "process": ")" + Fifty("a") + R"(a", "top": 1, "left": 2})"),
+     "第1条操作的“process”必须是1到50个字符的进程名，而不是\"" + std::string(39, 'a') + "…"},
+    {"place top as text", WithRows(R"({"kind": "place", "process": "a.exe", "top": "1", "left": 2})"),
+     "第1条操作的“top”必须是-2147483648到2147483647之间的整数，而不是\"1\""},
+    {"place without left", WithRows(R"({"kind": "place", "process": "a.exe", "top": 1})"), "第1条操作缺少“left”"},
     {"keys codes empty", WithRows(R"({"kind": "keys", "codes": []})"),
      "第1条操作的“codes”必须是1到3个按键代码的列表，而不是[]"},
     {"keys four codes", WithRows(R"({"kind": "keys", "codes": [17, 16, 18, 65]})"),
@@ -453,6 +467,8 @@ const UnwritableCase kUnwritable[] = {
     {"delay empty", Macro({Delay("")}), "无法导出：第1条操作的延迟“”不是整数"},
     {"key code not a number", Macro({Keys("17", "V")}), "无法导出：第1条操作的参数二“V”不是整数"},
     {"no key at all", Macro({Keys("0", "", "0")}), "无法导出：第1条操作没有按键代码（参数一到参数三都为空或0）"},
+    {"place without process", Macro({Place("", "1", "2")}), "无法导出：第1条操作的参数一“”不是1到50个字符的进程名"},
+    {"place top not a number", Macro({Place("a.exe", "x", "2")}), "无法导出：第1条操作的坐标X“x”不是整数"},
     {"empty name", Macro({}, {}, ""), "无法导出：宏名称不能为空"},
     {"long name", Macro({}, {}, Fifty("名") + "名"), "无法导出：宏名称不能超过50个字符（现有51个）"},
     {"name not UTF-8", Macro({}, {}, "\xBA\xEA"), "无法导出：宏名称不是有效的UTF-8文本"},

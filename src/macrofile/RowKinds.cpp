@@ -7,6 +7,7 @@
 #include "macrofile/Texts.h"
 #include "operations/Texts.h"
 #include "util/TextToInt.h"
+#include "util/Utf8.h"
 
 namespace xs::macrofile {
 namespace {
@@ -114,11 +115,44 @@ bool WriteKeys(const StoredOperation& row, RowWriter& out) {
   return out.IntList("codes", std::span<const int32_t>(codes.data(), count));
 }
 
+// ---- place: 参数一 the process, 坐标X the top edge, 坐标Y the left edge ----
+// As page "综合设置区域" takes them: the X box is the top edge, the Y box the left one.
+
+constexpr size_t kMaxProcessChars = 50;  // the store's column
+
+bool IsProcessName(const std::string& name) {
+  return !name.empty() && IsValidUtf8(name) && Utf8Length(name) <= kMaxProcessChars;
+}
+
+void ReadPlace(FieldReader& in, StoredOperation& row) {
+  std::string process;
+  int32_t top = 0, left = 0;
+  if (!in.Text("process", process)) return;
+  if (!IsProcessName(process)) {
+    in.Refuse("process", texts::kMacroFileMustBeProcess);
+    return;
+  }
+  if (in.Int("top", kAnyInt32, top) && in.Int("left", kAnyInt32, left)) {
+    row.param1 = process;
+    row.x = IntToText(top);
+    row.y = IntToText(left);
+  }
+}
+
+bool WritePlace(const StoredOperation& row, RowWriter& out) {
+  if (!IsProcessName(row.param1)) {
+    return out.Fail(FillText(texts::kMacroExportNoProcess, {IntToText(static_cast<int64_t>(out.RowNumber())), row.param1}));
+  }
+  return out.Text("process", row.param1) && out.Int("top", row.x, texts::kMacroFileColumnX) &&
+         out.Int("left", row.y, texts::kMacroFileColumnY);
+}
+
 constexpr RowKind kRowKinds[] = {
     {"move", texts::kKindMove, ReadMove, WriteMove},
     {"click", texts::kKindClick, ReadClick, WriteClick},
     {"delay", texts::kKindDelay, ReadDelay, WriteDelay},
     {"keys", texts::kKindKeys, ReadKeys, WriteKeys},
+    {"place", texts::kKindPlace, ReadPlace, WritePlace},
 };
 
 std::string KindNames() {
@@ -215,6 +249,12 @@ bool RowWriter::IntList(std::string_view key, std::span<const int32_t> values) {
     out_ += IntToText(values[i]);
   }
   out_ += ']';
+  return true;
+}
+
+bool RowWriter::Text(std::string_view key, const std::string& value) {
+  Key(key);
+  out_ += Json(value).dump();
   return true;
 }
 

@@ -22,6 +22,8 @@ class RowWriter {
   bool OneOf(std::string_view key, const std::string& storeText, std::span<const Choice<const char*>> choices,
              const char* column);
   bool IntList(std::string_view key, std::span<const int32_t> values);
+  // A JSON string; the text must be UTF-8.
+  bool Text(std::string_view key, const std::string& value);
   // Says why the row cannot be written; false.
   bool Fail(std::string message);
   bool NotNumber(const char* column, const std::string& storeText);

@@ -47,7 +47,10 @@ void MacroBook::OnTabPageChanged() {
   if (views_.CurrentPage() == 2) Reload(std::nullopt);
 }
 
-bool MacroBook::RunActive() const { return state_.running == 1 || state_.countedRunActive || state_.passActive; }
+// A recording counts too: its rows go into the macro current when it began.
+bool MacroBook::RunActive() const {
+  return state_.running == 1 || state_.countedRunActive || state_.passActive || state_.recording;
+}
 
 void MacroBook::Show(int64_t macroId) {
   current_ = macroId;

@@ -19,7 +19,7 @@ void PlaceEditor::OnAdd() {
   // Whole numbers as "复位" reads the boxes: the row does at playback what "复位" does now.
   StoredOperation row{0, texts::kKindPlace, IntToText(TextToInt(views_.Text(Control::PositionX))),
                       IntToText(TextToInt(views_.Text(Control::PositionY))), process, "", "", "0"};
-  const auto id = store_.InsertOperation(row);
+  const auto id = store_.InsertOperation(row, list_.MacroId());
   if (!id) {
     // A process name longer than the column's 50 characters, or a store failure.
     views_.ShowMessage(texts::kAddRefused, MessageIcon::Error);

@@ -21,6 +21,7 @@ RunController::RunController(RunState& state, PlaybackPass& pass, InputSynth& sy
 void RunController::RegisterHotKeys(HotKeys& hotKeys) {
   state_.startHotKeyId = hotKeys.Register(kVkF3);
   state_.stopHotKeyId = hotKeys.Register(kVkF4);
+  state_.recordHotKeyId = hotKeys.Register(kVkF2);
 }
 
 void RunController::OnHotKey(int id) {

@@ -15,6 +15,7 @@
 
 namespace xs {
 
+inline constexpr int kVkF2 = 113;
 inline constexpr int kVkF3 = 114;
 inline constexpr int kVkF4 = 115;
 
@@ -24,7 +25,8 @@ class RunController {
   RunController(RunState& state, PlaybackPass& pass, InputSynth& synth, RepeatTimer& timer,
                 EventLoop& loop, Views& views, StatusLog& log, std::string idleTitle);
 
-  void RegisterHotKeys(HotKeys& hotKeys);  // F3 then F4; ids kept in RunState
+  // F3, F4, then F2 (recording), so the first two keep their ids; ids kept in RunState.
+  void RegisterHotKeys(HotKeys& hotKeys);
   void OnHotKey(int id);
   // Does nothing while a run, a pass or a recording is active. Refuses, with a message box, a
   // count that is not a whole number above 0 ("自定义") or a loop interval of 0 or less

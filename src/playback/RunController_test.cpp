@@ -412,18 +412,22 @@ TEST_F(RunControllerTest, HotKeyIdsStartAndStopAndIdZeroDoesNothing) {
   struct Case {
     const char* name;
     std::set<int> taken;
-    int startId, stopId;
+    int startId, stopId, recordId;
   };
-  const Case cases[] = {{"both free", {}, 1, 2}, {"F3 taken", {kVkF3}, 0, 1}, {"both taken", {kVkF3, kVkF4}, 0, 0}};
+  const Case cases[] = {{"all free", {}, 1, 2, 3},
+                        {"F3 taken", {kVkF3}, 0, 1, 2},
+                        {"F3 and F4 taken", {kVkF3, kVkF4}, 0, 0, 1},
+                        {"all taken", {kVkF2, kVkF3, kVkF4}, 0, 0, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     PlaybackRig r(PlaybackRig::WithStore::No);
     r.hotKeys = FakeHotKeys{};
     r.hotKeys.taken = c.taken;
     r.runs.RegisterHotKeys(r.hotKeys);
-    EXPECT_EQ(r.hotKeys.registered, (std::vector<int>{kVkF3, kVkF4}));
+    EXPECT_EQ(r.hotKeys.registered, (std::vector<int>{kVkF3, kVkF4, kVkF2}));
     EXPECT_EQ(r.state.startHotKeyId, c.startId);
     EXPECT_EQ(r.state.stopHotKeyId, c.stopId);
+    EXPECT_EQ(r.state.recordHotKeyId, c.recordId);
     r.Infinite(100);
     r.runs.OnHotKey(0);  // a failed registration's 0 is no hot key
     EXPECT_EQ(r.state.running, 0);

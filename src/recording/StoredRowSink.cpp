@@ -5,13 +5,13 @@ namespace xs {
 StoredRowSink::StoredRowSink(Store& store, OperationList& list) : store_(store), list_(list) {}
 
 bool StoredRowSink::AddRow(const StoredOperation& row) {
-  const auto id = store_.InsertOperation(row);
+  const auto id = store_.InsertOperation(row, macroId_);
   if (id) Show(row, *id);
   return id.has_value();
 }
 
 int StoredRowSink::AddRows(std::span<const StoredOperation> rows) {
-  const auto ids = store_.InsertOperations(rows);
+  const auto ids = store_.InsertOperations(rows, macroId_);
   int kept = 0;
   for (size_t i = 0; i < rows.size(); ++i) {
     if (!ids[i]) continue;

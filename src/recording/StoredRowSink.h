@@ -10,6 +10,8 @@ namespace xs {
 class StoredRowSink : public RowSink {
  public:
   StoredRowSink(Store& store, OperationList& list);
+  // The macro the rows go into (the first one until set); the list must be showing it.
+  void SetMacro(int64_t macroId) { macroId_ = macroId; }
   // False when the store refused the row (a process name over its column's 50 characters); the
   // list then does not show it either.
   bool AddRow(const StoredOperation& row) override;
@@ -21,6 +23,7 @@ class StoredRowSink : public RowSink {
 
   Store& store_;
   OperationList& list_;
+  int64_t macroId_ = kFirstMacroId;
 };
 
 }  // namespace xs
