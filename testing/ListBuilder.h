@@ -32,6 +32,12 @@ class ListBuilder {
   ListBuilder& Keys(const std::string& k1, const std::string& k2 = "0", const std::string& k3 = "0") {
     return Add(store_ ? store_->InsertKeys(k1, k2, k3) : std::nullopt, texts::kKindKeys, "0", "0", k1, k2, k3, "0");
   }
+  // A "鼠标滚轮" row as the mouse editor and the recorder make it.
+  ListBuilder& Wheel(const std::string& notches) {
+    const StoredOperation row{0, texts::kKindWheel, "0", "0", notches, "", "", "0"};
+    return Add(store_ ? store_->InsertOperation(row) : std::nullopt, texts::kKindWheel, "0", "0", notches, "0", "0",
+               "0");
+  }
   // A "窗口复位" row as "添加复位操作" and the recorder make it.
   ListBuilder& Place(const std::string& process, const std::string& top, const std::string& left) {
     const StoredOperation row{0, texts::kKindPlace, top, left, process, "", "", "0"};

@@ -109,6 +109,9 @@ constexpr ControlDef kMouse[] = {
     {Kind::Label, kMouseLiveYLabel, L"坐标 Y：", 185, 102, 48, 24, 0},
     {Kind::Label, kMouseLiveY, L"", 241, 102, 80, 24, 0},
     {Kind::Button, kMouseAdd, L"添加", 102, 142, 112, 40, 0},
+    // The notches of a "鼠标滚轮" row, in the free corner left of the button.
+    {Kind::Label, kMouseNotchesLabel, L"滚动格数：", 8, 132, 90, 16, 0},
+    {Kind::NumberEdit, kMouseNotches, L"", 8, 152, 80, 20, 0},
 };
 
 constexpr ControlDef kKeys[] = {

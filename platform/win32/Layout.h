@@ -113,7 +113,7 @@ enum MainId : int {
 enum MouseId : int {
   kMouseTypeLabel = 200, kMouseType, kMouseButtonLabel, kMouseButton, kMouseActionLabel, kMouseAction,
   kMouseXLabel, kMouseX, kMouseYLabel, kMouseY, kMouseLiveXLabel, kMouseLiveX, kMouseLiveYLabel,
-  kMouseLiveY, kMouseAdd,
+  kMouseLiveY, kMouseAdd, kMouseNotchesLabel, kMouseNotches,
 };
 enum KeyId : int {
   kKey1Label = 300, kKey1, kKey2Label, kKey2, kKey3Label, kKey3, kConvertLabel, kConvertIn, kConvertOut,

@@ -37,6 +37,7 @@ Where WhereIs(Control c) {
     case Control::MouseY: return {Surface::MouseEditor, kMouseY, false};
     case Control::MouseLiveX: return {Surface::MouseEditor, kMouseLiveX, false};
     case Control::MouseLiveY: return {Surface::MouseEditor, kMouseLiveY, false};
+    case Control::MouseNotches: return {Surface::MouseEditor, kMouseNotches, false};
     case Control::Key1: return {Surface::KeyEditor, kKey1, false};
     case Control::Key2: return {Surface::KeyEditor, kKey2, false};
     case Control::Key3: return {Surface::KeyEditor, kKey3, false};

@@ -29,6 +29,7 @@ StoredOperation Place(std::string process, std::string top, std::string left) {
 StoredOperation Keys(std::string k1, std::string k2 = "", std::string k3 = "") {
   return Row("键盘操作", "0", "0", k1, k2, k3, "0");
 }
+StoredOperation Wheel(std::string notches) { return Row("鼠标滚轮", "0", "0", notches, "", "", "0"); }
 
 void ExpectSameMacro(const MacroDocument& got, const MacroDocument& want) {
   EXPECT_EQ(got.name, want.name);
@@ -95,6 +96,9 @@ TEST(MacroFileRoundTrip, EveryKindAndEveryValueComesBackFieldForField) {
       Place("game.exe", "200", "300"),
       Place("游戏 \"客户端\".exe", "-2147483648", "2147483647"),
       Place(Fifty("进"), "0", "-1"),
+      Wheel("1"),
+      Wheel("-100"),
+      Wheel("100"),
   };
   ExpectSameMacro(RoundTrip(macro), macro);
 }
@@ -185,7 +189,7 @@ TEST(MacroFileWrite, WritesOneRowPerLineWithStableKeys) {
   MacroDocument macro;
   macro.name = "登录";
   macro.settings.pauseAfterMoveClickMs = 0;
-  macro.rows = {Move("640", "360"), Click("左键", "双击"), Delay("1500"), Keys("17", "86")};
+  macro.rows = {Move("640", "360"), Click("左键", "双击"), Delay("1500"), Keys("17", "86"), Wheel("-3")};
   EXPECT_EQ(WriteMacroJson(macro),
             "{\n"
             "  \"format\": \"xingsuo-macro\",\n"
@@ -205,7 +209,8 @@ TEST(MacroFileWrite, WritesOneRowPerLineWithStableKeys) {
             "    {\"kind\": \"move\", \"x\": 640, \"y\": 360},\n"
             "    {\"kind\": \"click\", \"button\": \"left\", \"action\": \"double\"},\n"
             "    {\"kind\": \"delay\", \"ms\": 1500},\n"
-            "    {\"kind\": \"keys\", \"codes\": [17, 86]}\n"
+            "    {\"kind\": \"keys\", \"codes\": [17, 86]},\n"
+            "    {\"kind\": \"wheel\", \"notches\": -3}\n"
             "  ]\n"
             "}\n");
   macro.rows.clear();
@@ -375,12 +380,12 @@ const BadFileCase kBadFiles[] = {
     {"no kind", WithRows(R"({"x": 1, "y": 2})"), "第1条操作缺少“kind”"},
     {"kind not text", WithRows(R"({"kind": 1})"), "第1条操作的“kind”必须是文本，而不是1"},
     {"unknown kind in the third row",
-     WithRows(R"({"kind": "delay", "ms": 1}, {"kind": "delay", "ms": 2}, {"kind": "wheel", "notches": 3})"),
-     "第3条操作的类型\"wheel\"无法识别（这个版本的星梭认识move、click、delay、keys、place），请升级星梭后再导入"},
+     WithRows(R"({"kind": "delay", "ms": 1}, {"kind": "delay", "ms": 2}, {"kind": "scroll", "notches": 3})"),
+     "第3条操作的类型\"scroll\"无法识别（这个版本的星梭认识move、click、delay、keys、wheel、place），请升级星梭后再导入"},
     {"long unknown kind cut short", WithRows(R"({"kind": ")" + std::string(100, 'k') + R"("})"),
-     "第1条操作的类型\"" + std::string(39, 'k') + "…无法识别（这个版本的星梭认识move、click、delay、keys、place），请升级星梭后再导入"},
+     "第1条操作的类型\"" + std::string(39, 'k') + "…无法识别（这个版本的星梭认识move、click、delay、keys、wheel、place），请升级星梭后再导入"},
     {"kind in another case", WithRows(R"({"kind": "Move", "x": 1, "y": 2})"),
-     "第1条操作的类型\"Move\"无法识别（这个版本的星梭认识move、click、delay、keys、place），请升级星梭后再导入"},
+     "第1条操作的类型\"Move\"无法识别（这个版本的星梭认识move、click、delay、keys、wheel、place），请升级星梭后再导入"},
     {"move without y", WithRows(R"({"kind": "move", "x": 1})"), "第1条操作缺少“y”"},
     {"move x beyond 32 bits", WithRows(R"({"kind": "move", "x": 2147483648, "y": 0})"),
      "第1条操作的“x”必须是-2147483648到2147483647之间的整数，而不是2147483648"},
@@ -407,6 +412,13 @@ const BadFileCase kBadFiles[] = {
     {"place top as text", WithRows(R"({"kind": "place", "process": "a.exe", "top": "1", "left": 2})"),
      "第1条操作的“top”必须是-2147483648到2147483647之间的整数，而不是\"1\""},
     {"place without left", WithRows(R"({"kind": "place", "process": "a.exe", "top": 1})"), "第1条操作缺少“left”"},
+    {"wheel without notches", WithRows(R"({"kind": "wheel"})"), "第1条操作缺少“notches”"},
+    {"wheel of 0 notches", WithRows(R"({"kind": "wheel", "notches": 0})"),
+     "第1条操作的“notches”必须是-100到100之间、不为0的整数，而不是0"},
+    {"wheel past 100 notches", WithRows(R"({"kind": "wheel", "notches": -101})"),
+     "第1条操作的“notches”必须是-100到100之间、不为0的整数，而不是-101"},
+    {"wheel notches as text", WithRows(R"({"kind": "wheel", "notches": "3"})"),
+     "第1条操作的“notches”必须是-100到100之间、不为0的整数，而不是\"3\""},
     {"keys codes empty", WithRows(R"({"kind": "keys", "codes": []})"),
      "第1条操作的“codes”必须是1到3个按键代码的列表，而不是[]"},
     {"keys four codes", WithRows(R"({"kind": "keys", "codes": [17, 16, 18, 65]})"),

@@ -147,11 +147,31 @@ bool WritePlace(const StoredOperation& row, RowWriter& out) {
          out.Int("left", row.y, texts::kMacroFileColumnY);
 }
 
+// ---- wheel: 参数一 the notches, positive away from the user ----
+
+constexpr IntRange kNotches{-100, 100, texts::kMacroFileMustBeNotches};
+
+void ReadWheel(FieldReader& in, StoredOperation& row) {
+  int32_t notches = 0;
+  if (!in.Int("notches", kNotches, notches)) return;
+  // The mouse editor refuses 0 too: a row that turns nothing.
+  if (notches == 0) {
+    in.Refuse("notches", texts::kMacroFileMustBeNotches);
+    return;
+  }
+  row.param1 = IntToText(notches);
+}
+
+bool WriteWheel(const StoredOperation& row, RowWriter& out) {
+  return out.Int("notches", row.param1, texts::kMacroFileColumnParam1);
+}
+
 constexpr RowKind kRowKinds[] = {
     {"move", texts::kKindMove, ReadMove, WriteMove},
     {"click", texts::kKindClick, ReadClick, WriteClick},
     {"delay", texts::kKindDelay, ReadDelay, WriteDelay},
     {"keys", texts::kKindKeys, ReadKeys, WriteKeys},
+    {"wheel", texts::kKindWheel, ReadWheel, WriteWheel},
     {"place", texts::kKindPlace, ReadPlace, WritePlace},
 };
 

@@ -12,7 +12,11 @@ namespace {
 
 constexpr int kTypeClick = 0;  // places in texts::kMouseTypes, the mouse editor's type box
 constexpr int kTypeMove = 1;
-static_assert(texts::kMouseTypes[kTypeClick] == texts::kKindClick && texts::kMouseTypes[kTypeMove] == texts::kKindMove);
+constexpr int kTypeWheel = 2;
+static_assert(texts::kMouseTypes[kTypeClick] == texts::kKindClick && texts::kMouseTypes[kTypeMove] == texts::kKindMove &&
+              texts::kMouseTypes[kTypeWheel] == texts::kKindWheel);
+// The most notches one "鼠标滚轮" row turns either way.
+constexpr int32_t kMaxNotches = 100;
 
 // A filled box that must hold a number: false (with the box's message shown) when it does not.
 // ParseInt32 is the same check the store applies, so what passes here is what the store accepts.
@@ -110,23 +114,27 @@ void MouseEditor::OnOpened() {
   views_.SetSelection(Control::MouseAction, 0);
   views_.SetText(Control::MouseX, "");
   views_.SetText(Control::MouseY, "");
-  ShowType(false);
+  views_.SetText(Control::MouseNotches, "");
+  ShowType(kTypeClick);
   views_.SetText(Control::MouseLiveX, "");
   views_.SetText(Control::MouseLiveY, "");
   shownPointer_.reset();
 }
 
-void MouseEditor::ShowType(bool move) {
-  views_.SetSelection(Control::MouseType, move ? kTypeMove : kTypeClick);
+void MouseEditor::ShowType(int type) {
+  views_.SetSelection(Control::MouseType, type);
   OnTypeChanged();
 }
 
 void MouseEditor::OnTypeChanged() {
-  const bool move = views_.Selection(Control::MouseType) == kTypeMove;
+  const int type = views_.Selection(Control::MouseType);
+  const bool move = type == kTypeMove;
+  const bool wheel = type == kTypeWheel;
   views_.SetEnabled(Control::MouseX, move);
   views_.SetEnabled(Control::MouseY, move);
-  views_.SetEnabled(Control::MouseButton, !move);
-  views_.SetEnabled(Control::MouseAction, !move);
+  views_.SetEnabled(Control::MouseButton, !move && !wheel);
+  views_.SetEnabled(Control::MouseAction, !move && !wheel);
+  views_.SetEnabled(Control::MouseNotches, wheel);
 }
 
 void MouseEditor::OnPointerTick() {
@@ -139,7 +147,16 @@ void MouseEditor::OnPointerTick() {
 }
 
 void MouseEditor::Fill(int row) {
-  const bool move = list_.CellText(row, kColKind) == texts::kKindMove;
+  const std::string kind = list_.CellText(row, kColKind);
+  if (kind == texts::kKindWheel) {
+    views_.SetText(Control::MouseX, "");
+    views_.SetText(Control::MouseY, "");
+    views_.SetText(Control::MouseNotches, list_.CellText(row, kColParam1));
+    ShowType(kTypeWheel);
+    return;
+  }
+  views_.SetText(Control::MouseNotches, "");
+  const bool move = kind == texts::kKindMove;
   if (move) {
     views_.SetText(Control::MouseX, list_.CellText(row, kColX));
     views_.SetText(Control::MouseY, list_.CellText(row, kColY));
@@ -149,12 +166,15 @@ void MouseEditor::Fill(int row) {
     views_.SetText(Control::MouseX, "");
     views_.SetText(Control::MouseY, "");
   }
-  ShowType(move);
+  ShowType(move ? kTypeMove : kTypeClick);
 }
 
 void MouseEditor::OnAdd() {
-  if (views_.Selection(Control::MouseType) == kTypeMove) {
+  const int type = views_.Selection(Control::MouseType);
+  if (type == kTypeMove) {
     AddMove();
+  } else if (type == kTypeWheel) {
+    AddWheel();
   } else {
     AddClick();
   }
@@ -186,11 +206,27 @@ void MouseEditor::AddMove() {
   if (saved) ResetAfterAdd();
 }
 
+void MouseEditor::AddWheel() {
+  const std::string text = views_.Text(Control::MouseNotches);
+  const auto notches = ParseInt32(text);
+  if (!notches || *notches == 0 || *notches < -kMaxNotches || *notches > kMaxNotches) {
+    views_.ShowMessage(texts::kNotchesNotNumber, MessageIcon::Error);
+    return;
+  }
+  // Kept as its value, so 参数一 reads as a pass turns it.
+  const std::string n = IntToText(*notches);
+  const StoredOperation row = Fields(texts::kKindWheel, "0", "0", n, "", "", "0");
+  const bool saved = Save(Fields(texts::kKindWheel, "0", "0", n, "0", "0", "0"), row,
+                          [&] { return store_.InsertOperation(row, list_.MacroId()); }, texts::kAddedWheel);
+  if (saved) ResetAfterAdd();
+}
+
 void MouseEditor::ResetAfterAdd() {
   // Back to click mode; the button and action boxes keep the user's choice.
   views_.SetText(Control::MouseX, "");
   views_.SetText(Control::MouseY, "");
-  ShowType(false);
+  views_.SetText(Control::MouseNotches, "");
+  ShowType(kTypeClick);
 }
 
 // ---- KeyEditor ----

@@ -71,7 +71,8 @@ class MouseEditor : public RowEditor {
   void Fill(int row) override;
   void AddClick();
   void AddMove();
-  void ShowType(bool move);  // the type box and which boxes take input
+  void AddWheel();
+  void ShowType(int type);  // the type box (a place in texts::kMouseTypes) and which boxes take input
   void ResetAfterAdd();
 
   InputBackend& input_;

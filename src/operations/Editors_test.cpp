@@ -186,7 +186,25 @@ TEST_F(DelayEditorTest, BoxKeepsItsTextSoRepeatedPressesAddNumberedRows) {
 
 // ---- Accepted adds: what the row shows, what the store holds, what a restart shows ----
 
-enum class Editor { Click, Move, Keys, Delay };
+TEST_F(MouseEditorTest, EditingAWheelRowShowsItsNotchesWithOnlyThatBoxEnabled) {
+  AddMove("5", "6");
+  AddWheel("-4");
+  ASSERT_EQ(list.RowCount(), 2);
+  mouse.BeginEdit(1);
+  ASSERT_TRUE(mouse.Editing());
+  EXPECT_EQ(views.Text(Control::MouseType), "鼠标滚轮");
+  EXPECT_EQ(views.Text(Control::MouseNotches), "-4");
+  EXPECT_TRUE(views.Enabled(Control::MouseNotches));
+  for (const Control c : {Control::MouseX, Control::MouseY, Control::MouseButton, Control::MouseAction})
+    EXPECT_FALSE(views.Enabled(c));
+  // Editing the move row instead leaves no notches behind, and the box is off again.
+  mouse.BeginEdit(0);
+  EXPECT_EQ(views.Text(Control::MouseType), "鼠标移动");
+  EXPECT_EQ(views.Text(Control::MouseNotches), "");
+  EXPECT_FALSE(views.Enabled(Control::MouseNotches));
+}
+
+enum class Editor { Click, Move, Wheel, Keys, Delay };
 
 struct AcceptedCase {
   const char* name;
@@ -205,6 +223,7 @@ class EditorRig : public OperationsRig {
     switch (editor) {
       case Editor::Click: AddClick(in[0], in[1]); break;
       case Editor::Move: AddMove(in[0], in[1]); break;
+      case Editor::Wheel: AddWheel(in[0]); break;
       case Editor::Keys: AddKeys(in[0], in[1], in[2]); break;
       case Editor::Delay: AddDelay(in[0]); break;
     }
@@ -214,7 +233,8 @@ class EditorRig : public OperationsRig {
       case Editor::Keys: return keys;
       case Editor::Delay: return delay;
       case Editor::Click:
-      case Editor::Move: break;
+      case Editor::Move:
+      case Editor::Wheel: break;
     }
     return mouse;
   }
@@ -223,7 +243,8 @@ class EditorRig : public OperationsRig {
       case Editor::Keys: return Control::KeyAdd;
       case Editor::Delay: return Control::DelayAdd;
       case Editor::Click:
-      case Editor::Move: break;
+      case Editor::Move:
+      case Editor::Wheel: break;
     }
     return Control::MouseAdd;
   }
@@ -293,6 +314,7 @@ const char kClickLog[] = "系统提示：成功添加鼠标按键操作....";
 const char kMoveLog[] = "系统提示：成功添加鼠标方位操作....";
 const char kKeysLog[] = "系统提示：成功添加按键操作....";
 const char kDelayLog[] = "系统提示：成功添加延迟操作....";
+const char kWheelLog[] = "系统提示：成功添加鼠标滚轮操作....";
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, EditorAccepts,
@@ -315,6 +337,16 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptedCase{"MoveFullWidthDigits", Editor::Move, {"１００", "+5"},
                      {"鼠标移动", "１００", "+5", "0", "0", "0", "0"},
                      {"鼠标移动", "100", "5", "0", "0", "0", "0"}, kMoveLog},
+        AcceptedCase{"WheelAway", Editor::Wheel, {"3"},
+                     {"鼠标滚轮", "0", "0", "3", "0", "0", "0"},
+                     {"鼠标滚轮", "0", "0", "3", "0", "0", "0"}, kWheelLog},
+        AcceptedCase{"WheelTowardsAtTheLimit", Editor::Wheel, {"-100"},
+                     {"鼠标滚轮", "0", "0", "-100", "0", "0", "0"},
+                     {"鼠标滚轮", "0", "0", "-100", "0", "0", "0"}, kWheelLog},
+        // Shown as the value a pass turns, not as typed.
+        AcceptedCase{"WheelFullWidthAndPadded", Editor::Wheel, {"+０７"},
+                     {"鼠标滚轮", "0", "0", "7", "0", "0", "0"},
+                     {"鼠标滚轮", "0", "0", "7", "0", "0", "0"}, kWheelLog},
         AcceptedCase{"KeysCombination", Editor::Keys, {"17", "86", ""},
                      {"键盘操作", "0", "0", "17", "86", "0", "0"},
                      {"键盘操作", "0", "0", "17", "86", "0", "0"}, kKeysLog},
@@ -371,6 +403,11 @@ TEST_P(EditorRefusesInput, ShowsWhichBoxIsWrongAndAddsNothing) {
       EXPECT_EQ(views.Text(Control::Key3), c.input[2]);
       break;
     case Editor::Delay: EXPECT_EQ(views.Text(Control::DelayValue), c.input[0]); break;
+    case Editor::Wheel:
+      EXPECT_EQ(views.Text(Control::MouseType), "鼠标滚轮");
+      EXPECT_EQ(views.Text(Control::MouseNotches), c.input[0]);
+      EXPECT_TRUE(views.Enabled(Control::MouseNotches));
+      break;
     case Editor::Click: break;
   }
 }
@@ -398,6 +435,7 @@ const char kK1[] = "按键参数一必须是按键代码（整数），例如 86
 const char kK2[] = "按键参数二必须是按键代码（整数），例如 86";
 const char kK3[] = "按键参数三必须是按键代码（整数），例如 86";
 const char kMs[] = "延迟必须是整数毫秒，例如 500";
+const char kNotches[] = "滚动格数必须是-100到100之间、不为0的整数（负数向用户方向滚动），例如 3";
 
 INSTANTIATE_TEST_SUITE_P(
     Boxes, EditorRefusesInput,
@@ -414,6 +452,13 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"MoveYBlank", Editor::Move, {"100", " "}, kY},
         RefusedCase{"MoveYTrailingLetters", Editor::Move, {"100", "12a"}, kY},
         RefusedCase{"MoveYTooSmall", Editor::Move, {"100", "-2147483649"}, kY},
+        RefusedCase{"WheelEmpty", Editor::Wheel, {""}, kNotches},
+        RefusedCase{"WheelZero", Editor::Wheel, {"0"}, kNotches},
+        RefusedCase{"WheelMinusZero", Editor::Wheel, {"-0"}, kNotches},
+        RefusedCase{"WheelLetters", Editor::Wheel, {"3x"}, kNotches},
+        RefusedCase{"WheelPastAway", Editor::Wheel, {"101"}, kNotches},
+        RefusedCase{"WheelPastTowards", Editor::Wheel, {"-101"}, kNotches},
+        RefusedCase{"WheelBeyond32Bits", Editor::Wheel, {"99999999999"}, kNotches},
         RefusedCase{"KeysNone", Editor::Keys, {"", "", ""}, "至少有一个按键操作"},
         RefusedCase{"KeysOnlySecond", Editor::Keys, {"", "86", ""}, "至少有一个按键操作"},
         RefusedCase{"KeysEmptyFirstBeforeBadSecond", Editor::Keys, {"", "x", ""}, "至少有一个按键操作"},
@@ -469,6 +514,7 @@ TEST_P(EditorStoreRefusal, NothingIsAddedAndTheUserIsTold) {
 INSTANTIATE_TEST_SUITE_P(Kinds, EditorStoreRefusal,
                          ::testing::Values(StoreRefusalCase{"Click", Editor::Click, {"右键", "按下"}},
                                            StoreRefusalCase{"Move", Editor::Move, {"10", "20"}},
+                                           StoreRefusalCase{"Wheel", Editor::Wheel, {"5"}},
                                            StoreRefusalCase{"Keys", Editor::Keys, {"17", "86", ""}},
                                            StoreRefusalCase{"Delay", Editor::Delay, {"500"}}),
                          [](const auto& info) { return std::string(info.param.name); });

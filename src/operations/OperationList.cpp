@@ -95,7 +95,7 @@ void OperationList::ShowMacro(int64_t macroId) {
 
 RowKind OperationList::KindOfRow(int row) const {
   const std::string& kind = CellText(row, kColKind);
-  if (kind == texts::kKindClick || kind == texts::kKindMove) return RowKind::Mouse;
+  if (kind == texts::kKindClick || kind == texts::kKindMove || kind == texts::kKindWheel) return RowKind::Mouse;
   if (kind == texts::kKindKeys) return RowKind::Keys;
   if (kind == texts::kKindDelay) return RowKind::Delay;
   return RowKind::Other;

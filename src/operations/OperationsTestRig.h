@@ -52,6 +52,12 @@ class OperationsRig : public ::testing::Test {
     views.SetText(Control::MouseY, y);
     mouse.OnAdd();
   }
+  void AddWheel(const std::string& notches) {
+    views.Pick(Control::MouseType, "鼠标滚轮");
+    mouse.OnTypeChanged();
+    views.SetText(Control::MouseNotches, notches);
+    mouse.OnAdd();
+  }
   void AddKeys(const std::string& k1, const std::string& k2 = "", const std::string& k3 = "") {
     views.SetText(Control::Key1, k1);
     views.SetText(Control::Key2, k2);

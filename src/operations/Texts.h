@@ -23,7 +23,7 @@ inline constexpr char kActionUp[] = "放开";
 // The entries of the mouse editor's boxes, in order. The windows are filled from these and
 // playback matches a row's cells against them: a button's code is its place here plus 1, and so
 // is an action's.
-inline constexpr const char* kMouseTypes[] = {kKindClick, kKindMove};
+inline constexpr const char* kMouseTypes[] = {kKindClick, kKindMove, kKindWheel};
 inline constexpr const char* kMouseButtons[] = {kButtonLeft, kButtonRight, kButtonMiddle};
 inline constexpr const char* kMouseActions[] = {kActionClick, kActionDoubleClick, kActionDown, kActionUp};
 
@@ -34,6 +34,7 @@ inline constexpr char kAddedClick[] = "系统提示：成功添加鼠标按键�
 inline constexpr char kAddedMove[] = "系统提示：成功添加鼠标方位操作....\r\n";
 inline constexpr char kAddedKeys[] = "系统提示：成功添加按键操作....\r\n";
 inline constexpr char kAddedDelay[] = "系统提示：成功添加延迟操作....\r\n";
+inline constexpr char kAddedWheel[] = "系统提示：成功添加鼠标滚轮操作....\r\n";
 inline constexpr char kAddedPlace[] = "系统提示：成功添加窗口复位操作....\r\n";
 
 inline constexpr char kMoveNeedsXY[] = "坐标X，坐标Y不能为空";
@@ -46,6 +47,7 @@ inline constexpr char kPlaceNeedsProcess[] = "请先在“进程名”中选择�
 inline constexpr char kXNotNumber[] = "坐标X必须是整数（可带负号），例如 100";
 inline constexpr char kYNotNumber[] = "坐标Y必须是整数（可带负号），例如 100";
 inline constexpr char kDelayNotNumber[] = "延迟必须是整数毫秒，例如 500";
+inline constexpr char kNotchesNotNumber[] = "滚动格数必须是-100到100之间、不为0的整数（负数向用户方向滚动），例如 3";
 inline constexpr char kKey1NotNumber[] = "按键参数一必须是按键代码（整数），例如 86";
 inline constexpr char kKey2NotNumber[] = "按键参数二必须是按键代码（整数），例如 86";
 inline constexpr char kKey3NotNumber[] = "按键参数三必须是按键代码（整数），例如 86";

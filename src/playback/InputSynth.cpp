@@ -74,6 +74,13 @@ bool InputSynth::PressKeys(int32_t k1, int32_t k2, int32_t k3) {
   return false;
 }
 
+bool InputSynth::TurnWheel(int32_t notches) {
+  const InputSentMark mark{*this};
+  // Rows hold -100..100; a value written by another tool is clamped rather than overflowed.
+  const int32_t n = std::clamp<int32_t>(notches, -kMaxWheelNotches, kMaxWheelNotches);
+  return input_.SendWheel(n * kWheelDelta) == 1;
+}
+
 bool InputSynth::Pause(int32_t ms, const std::function<bool()>& interrupted) {
   if (ms <= 0) return true;
   // A stop that came before the wait must not cost the whole wait.

@@ -14,6 +14,9 @@ enum class ButtonAction : int { Click = 1, DoubleClick = 2, Down = 3, Up = 4 };
 // stalls a process for a few hundred milliseconds now and then, a message box or a window being
 // dragged holds the pass far longer.
 inline constexpr int64_t kMaxTimelineLagMs = 1000;
+// One notch of the wheel, and the most notches one row turns.
+inline constexpr int32_t kWheelDelta = 120;
+inline constexpr int32_t kMaxWheelNotches = 100;
 
 // Each send returns true when the system took all of its input, false when it refused some (the
 // foreground window belongs to a program with higher rights, for example).
@@ -32,6 +35,8 @@ class InputSynth {
   // releases in the same order (k1 first), all in one batch, so no key stays held. When the system
   // took only part of the batch, the keys that went down and not up are released.
   bool PressKeys(int32_t k1, int32_t k2, int32_t k3);
+  // One wheel event of notches x 120 at the cursor, positive away from the user.
+  bool TurnWheel(int32_t notches);
   // Sleeps ms while dispatching messages; returns false when `interrupted` ended it early (or
   // already answered true when it was called). ms <= 0 returns at once without dispatching.
   // A pause counts from the pass's timeline, not from the moment it is called: from the last input

@@ -80,6 +80,9 @@ bool PlaybackPass::Run() {
       const bool taken = synth_.PressKeys(number(r, kColParam1), number(r, kColParam2), number(r, kColParam3));
       log_.AppendLog(taken ? texts::kDidKeys : texts::kKeysRefused);
     }
+    if (kindIs(r, texts::kKindWheel)) {
+      log_.AppendLog(synth_.TurnWheel(number(r, kColParam1)) ? texts::kDidWheel : texts::kMouseRefused);
+    }
     if (kindIs(r, texts::kKindPlace) && !PlaceWindow(r, stopped)) return false;
     // Key rows have no wait: without this a stop could not reach a macro of key rows.
     synth_.PumpMessages();

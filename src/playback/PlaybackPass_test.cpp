@@ -83,6 +83,25 @@ TEST_F(PlaybackPassTest, ARowWhoseInputIsRefusedWholeSendsNothingMore) {
   EXPECT_EQ(rig.views.LogLines(), (Lines{Line(texts::kMouseRefused), Line(texts::kKeysRefused), CountLine(1)}));
 }
 
+TEST_F(PlaybackPassTest, AWheelRowTurnsItsNotchesInOneEventAtTheCursorWithoutAPause) {
+  rig.Rows().Move("10", "20").Wheel("3").Wheel("-2").Wheel("100").Wheel("-100").Wheel("250").Wheel("x");
+  EXPECT_TRUE(rig.pass.Run());
+  // A value no editor writes is held to the most one row turns; a blank turns nothing.
+  EXPECT_EQ(rig.input.calls, (Calls{"move 10,20", "wheel 360", "wheel -240", "wheel 12000", "wheel -12000",
+                                    "wheel 12000", "wheel 0"}));
+  EXPECT_EQ(rig.input.callTimes, (std::vector<int64_t>{0, 500, 500, 500, 500, 500, 500}));
+  const std::string did = Line(texts::kDidWheel);
+  EXPECT_EQ(rig.views.LogLines(), (Lines{did, did, did, did, did, did, CountLine(1)}));
+}
+
+TEST_F(PlaybackPassTest, AWheelTurnTheSystemRefusesIsLoggedAsAMouseFailure) {
+  rig.input.acceptLimit = 0;
+  rig.Rows().Wheel("1").Delay("10");
+  EXPECT_TRUE(rig.pass.Run());
+  EXPECT_EQ(rig.input.calls, (Calls{"wheel 120 (took 0)"}));
+  EXPECT_EQ(rig.views.LogLines(), (Lines{Line(texts::kMouseRefused), Line(texts::kDidDelay), CountLine(1)}));
+}
+
 struct CodeCase {
   const char* name;
   std::vector<std::pair<std::string, std::string>> clicks;  // (参数一, 参数二)

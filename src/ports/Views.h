@@ -20,13 +20,14 @@ enum class Control {
   RunMode,         // 组合框2: 0 "无限循环", 1 "自定义"
   RunCount,        // 编辑框5
   // MouseEditor.
-  MouseType,       // 组合框1: 0 "鼠标点击", 1 "鼠标移动"
+  MouseType,       // 组合框1: 0 "鼠标点击", 1 "鼠标移动", 2 "鼠标滚轮"
   MouseButton,     // 组合框2: "左键", "右键", "中键"
   MouseAction,     // 组合框3: "单击", "双击", "按下", "放开"
   MouseX,          // 编辑框1
   MouseY,          // 编辑框2
   MouseLiveX,      // 标签7
   MouseLiveY,      // 标签9
+  MouseNotches,    // "滚动格数：", the notches of a "鼠标滚轮" row
   // KeyEditor.
   Key1,            // 编辑框1
   Key2,            // 编辑框2
