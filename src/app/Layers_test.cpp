@@ -29,7 +29,7 @@ const std::map<std::string, std::set<std::string>> kAllowedEdges = {
     {"recording", {"ports", "util", "store", "operations", "placement", "playback", "log"}},
     {"macros", {"store", "operations", "playback", "settings", "macrofile", "log", "ports", "util"}},
     // The console player: its own composition of the playback graph, beside app/.
-    {"player", {"util", "ports", "log", "store", "operations", "playback", "macrofile"}},
+    {"player", {"util", "ports", "log", "store", "operations", "placement", "playback", "macrofile"}},
     // The composition root: only platform code and tests include it.
     {"app",
      {"util", "ports", "log", "store", "operations", "placement", "playback", "settings", "macrofile", "macros",

@@ -58,7 +58,11 @@ Player::Player(const MacroDocument& macro, const MacroSettings& played, PlayerSy
       views_(out),
       log_(views_),
       list_(store_, views_, log_),
+      locator_(ports_.windows, views_),
+      positions_(store_, views_, locator_, ports_.windows),
+      placer_(locator_, positions_, ports_.loop),
       playback_(list_, log_, state_, ports_.input, ports_.loop, views_, std::string()) {
+  playback_.pass.SetWindowPlacer(&placer_);
   for (const StoredOperation& r : macro.rows)
     list_.AppendOperation(r.kind, r.x, r.y, r.param1, r.param2, r.param3, r.delay, 0);
   system_.Route(this);

@@ -15,7 +15,10 @@
 #include "macrofile/MacroFile.h"
 #include "operations/OperationList.h"
 #include "playback/Playback.h"
+#include "placement/PositionBook.h"
+#include "placement/WindowLocator.h"
 #include "playback/RunState.h"
+#include "playback/WindowPlacer.h"
 #include "player/ConsoleViews.h"
 #include "ports/EventLoop.h"
 #include "ports/HotKeys.h"
@@ -103,6 +106,10 @@ class Player final : public PlayerEvents {
   RunState state_;
   Store store_;  // never connected: the rows are only shown, never stored
   OperationList list_;
+  // "窗口复位" rows find and move the program's window as the main program does.
+  WindowLocator locator_;
+  PositionBook positions_;
+  WindowPlacer placer_;
   Playback playback_;
   StopReason stopReason_ = StopReason::None;
 };
