@@ -15,7 +15,7 @@ xs_start || fail "the main window shows"
 dc click "$MAIN" kAddMouse
 if d wait-window "$MOUSE" 5000 >/dev/null; then
   pass "the mouse editor opens"
-  check_eq "mouse editor: type box entries" $'鼠标点击\n鼠标移动' "$(dc items "$MOUSE" kMouseType)"
+  check_eq "mouse editor: type box entries" $'鼠标点击\n鼠标移动\n鼠标滚轮' "$(dc items "$MOUSE" kMouseType)"
   check_eq "mouse editor: button box entries" $'左键\n右键\n中键' "$(dc items "$MOUSE" kMouseButton)"
   check_eq "mouse editor: action box entries" $'单击\n双击\n按下\n放开' "$(dc items "$MOUSE" kMouseAction)"
   check_eq "mouse editor: X box disabled in click mode" 0 "$(dc enabled "$MOUSE" kMouseX)"

@@ -87,7 +87,9 @@ for how in F4 SIGINT; do
   mark=$(wc -l <"$TARGET_RECORD")
   wine "$PLAY_EXE" "Z:${hold//\//\\}" >"$ACC_WORK/hold.out" 2>"$ACC_WORK/hold.err" &
   player=$!
-  for _ in $(seq 1 100); do tail -n +"$((mark + 1))" "$TARGET_RECORD" | grep -q WM_LBUTTONDOWN && break; sleep 0.1; done
+  # The press of the second run may fall within the double-click time of the first run's press:
+  # the target then receives it as WM_LBUTTONDBLCLK, a press all the same.
+  for _ in $(seq 1 100); do tail -n +"$((mark + 1))" "$TARGET_RECORD" | grep -qE 'WM_LBUTTON(DOWN|DBLCLK)' && break; sleep 0.1; done
   if [ "$how" = F4 ]; then xfocus target; xkey F4; else kill -INT "$player"; fi
   for _ in $(seq 1 100); do kill -0 "$player" 2>/dev/null || break; sleep 0.1; done
   kill -0 "$player" 2>/dev/null && { fail "xingsuo-play.exe: $how ends the run"; kill -KILL "$player"; }
@@ -97,7 +99,7 @@ for how in F4 SIGINT; do
     "$([ "$how" = F4 ] && echo 3 || echo 130)" "$rc"
   check_eq "xingsuo-play.exe: $how logs the stop" "系统提示：取消运行成功...." "$(tr -d '\r' <"$ACC_WORK/hold.out" | tail -n 1)"
   check_eq "xingsuo-play.exe: $how releases the button" "WM_LBUTTONDOWN
-WM_LBUTTONUP" "$(tail -n +"$((mark + 1))" "$TARGET_RECORD" | grep -o 'WM_LBUTTON[A-Z]*')"
+WM_LBUTTONUP" "$(tail -n +"$((mark + 1))" "$TARGET_RECORD" | grep -o 'WM_LBUTTON[A-Z]*' | sed 's/WM_LBUTTONDBLCLK/WM_LBUTTONDOWN/')"
 done
 target_stop
 
