@@ -128,6 +128,12 @@ if [ -z "${XS_SKIP_SANITIZE:-}" ]; then
 fi
 
 section "summary (logs in $LOGS)"
+# Only the end of this output may be kept: the failing checks are repeated here.
+for log in "$LOGS"/*.log; do
+  grep -q -E '^ +FAIL|\*\*\*Failed|^\[  FAILED  \]' "$log" 2>/dev/null || continue
+  echo "-- failing checks in $(basename "$log"):"
+  grep -E -A12 '^ +FAIL|\*\*\*Failed|^\[  FAILED  \]' "$log" | head -n 60
+done
 for f in "${failures[@]}"; do echo "failed: $f"; done
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ] && [ "$passed" -gt 0 ]

@@ -55,7 +55,10 @@ macro() {
 target_start() {
   TARGET_RECORD="$WORK/target.rec"
   : >"$TARGET_RECORD"
-  "$XTARGET" "$TARGET_RECORD" "${@:-100 100 400 300}" 2>>"$WORK/target.err" &
+  # Xlib's XKB lookups refresh the client's keymap only in part after a MappingNotify and, about
+  # one time in two here, read a spare keycode bound a moment ago as NoSymbol; the target reads
+  # keys through the core keymap, as the server has it when the event comes.
+  XKB_DISABLE=1 "$XTARGET" "$TARGET_RECORD" "${@:-100 100 400 300}" 2>>"$WORK/target.err" &
   TARGET_PID=$!
   for _ in $(seq 1 100); do
     grep -q ' ready$' "$TARGET_RECORD" && return 0

@@ -158,7 +158,7 @@ void X11InputBackend::UnbindAll() {
   XSync(display_, False);
   int64_t lastUse = 0;
   for (const auto& [code, b] : bound_) lastUse = std::max(lastUse, b.lastUseNs);
-  const int64_t due = lastUse + int64_t{kRebindAfterMs} * 1'000'000;
+  const int64_t due = lastUse + int64_t{kUnbindAfterMs} * 1'000'000;
   const int64_t now = NowNs();
   if (due > now) SleepMs(static_cast<int>((due - now + 999'999) / 1'000'000));
   for (const auto& [code, b] : bound_) {

@@ -55,7 +55,11 @@ class X11InputBackend final : public xs::InputBackend {
   // that used it reached the server: a program that has not read that event yet would see
   // another key. Bindings therefore stay until a keycode is needed for another character or the
   // backend goes, so the common text row changes the keymap once and never takes one back early.
-  static constexpr int kRebindAfterMs = 20;
+  static constexpr int kRebindAfterMs = 50;
+  // The bindings left at the end are taken back only this long after their last use: the player
+  // is about to exit and waiting costs nobody, while a target busy for a moment (a loaded machine)
+  // would otherwise read the run's last keys against the restored keymap.
+  static constexpr int kUnbindAfterMs = 250;
 
  private:
   struct Binding {
