@@ -173,6 +173,15 @@ class MainWindowTest : public ::testing::Test {
 
   HWND Item(int id) const { return GetDlgItem(main_, id); }
   int S(int v) const { return Scale(v, dpi_); }
+  // A click on a tab, as the user's (the tab control then tells the main window).
+  void ClickTab(int index) const {
+    const HWND tab = Item(kTab);
+    RECT r{};
+    SendMessageW(tab, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
+    const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    SendMessageW(tab, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(tab, WM_LBUTTONUP, 0, at);
+  }
   Win32Views& V() { return program_->Views(); }
   App& Core() { return program_->Core(); }
 
@@ -439,22 +448,13 @@ TEST_F(MainWindowTest, HeldLogLinesGoInOnlyWhenTheHoldEndsInOrderCountedAndPaint
 }
 
 TEST_F(MainWindowTest, TabSwitchShowsOnePageAndTellsTheCore) {
-  const HWND tab = Item(kTab);
   EXPECT_EQ(V().CurrentPage(), 0);
   EXPECT_TRUE(IsWindowVisible(Item(kList)));
   EXPECT_FALSE(IsWindowVisible(Item(kLoopInterval)));
   EXPECT_FALSE(IsWindowVisible(Item(kResetGroup)));
-
-  const auto clickTab = [&](int index) {
-    RECT r{};
-    SendMessageW(tab, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
-    const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    SendMessageW(tab, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    SendMessageW(tab, WM_LBUTTONUP, 0, at);
-  };
   // A stored "自定义" reaches the controls when page 1 is shown.
   ASSERT_TRUE(Core().GetStore().SetRunModeCustom("7"));
-  clickTab(1);
+  ClickTab(1);
   EXPECT_EQ(V().CurrentPage(), 1);
   EXPECT_FALSE(IsWindowVisible(Item(kList)));
   for (int id : {kResetGroup, kProcessCombo, kLoopInterval, kRunMode, kRunCount, kSaveRunMode})
@@ -462,7 +462,7 @@ TEST_F(MainWindowTest, TabSwitchShowsOnePageAndTellsTheCore) {
   EXPECT_EQ(V().Selection(Control::RunMode), 1);
   EXPECT_EQ(V().Text(Control::RunCount), "7");
 
-  clickTab(0);
+  ClickTab(0);
   EXPECT_EQ(V().CurrentPage(), 0);
   EXPECT_TRUE(IsWindowVisible(Item(kList)));
   EXPECT_FALSE(IsWindowVisible(Item(kRunMode)));
@@ -609,11 +609,7 @@ TEST_F(MainWindowTest, MacroPageHoldsTheListButtonsAndOptions) {
 
   // A macro made by the core shows once the page is shown, and the buttons reach the core.
   ASSERT_TRUE(Core().GetStore().CreateMacro("Second", {}, {}));
-  RECT r{};
-  SendMessageW(Item(kTab), TCM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&r));
-  const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-  SendMessageW(Item(kTab), WM_LBUTTONDOWN, MK_LBUTTON, at);
-  SendMessageW(Item(kTab), WM_LBUTTONUP, 0, at);
+  ClickTab(2);
   EXPECT_EQ(V().CurrentPage(), 2);
   EXPECT_TRUE(IsWindowVisible(list));
   EXPECT_FALSE(IsWindowVisible(Item(kList)));
@@ -726,11 +722,7 @@ TEST_F(MainWindowTest, EditingAPlaceRowShowsPage1UntilThePageIsLeft) {
   EXPECT_EQ(V().Text(Control::PositionY), "1530");
   for (int i = 0; i < 3; ++i) EXPECT_EQ(program_->Editors().Window(static_cast<EditorKind>(i)), nullptr);
 
-  RECT r{};
-  SendMessageW(Item(kTab), TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r));
-  const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-  SendMessageW(Item(kTab), WM_LBUTTONDOWN, MK_LBUTTON, at);
-  SendMessageW(Item(kTab), WM_LBUTTONUP, 0, at);
+  ClickTab(0);
   EXPECT_EQ(V().CurrentPage(), 0);
   EXPECT_EQ(Ctl_GetText(Item(kAddPlace)), L"添加复位操作");
 }
