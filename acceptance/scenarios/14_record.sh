@@ -9,6 +9,10 @@ acc_scenario 14_record
 
 # Kind, 坐标X, 坐标Y, 参数一, 参数二 of the rows (the delays vary with the machine).
 rows() { xs_rows | cut -f3-7 | tr '\t' ' '; }
+# Passes when the log comes to hold <part> within <ms>, else fails showing its last lines.
+expect_log() {  # <name> <part> <ms>
+  if dc wait-text "$MAIN" kStatusLog "$2" "$3" >/dev/null; then pass "$1"; else fail "$1" "$(xs_log | tail -n 5)"; fi
+}
 # What the target received after line BASE of its record.
 replayed() { tail -n +$((BASE + 1)) "$TARGET_RECORD" | grep -v 'WM_MOUSEMOVE\|ready\|FOCUS' | cut -d' ' -f2-; }
 
@@ -25,11 +29,7 @@ sleep 0.7
 xkey a
 sleep 0.3
 xkey F2
-if dc wait-text "$MAIN" kStatusLog "系统提示：录制结束，共录制" 5000 >/dev/null; then
-  pass "F2 ends the recording"
-else
-  fail "F2 ends the recording" "$(xs_log | tail -n 3)"
-fi
+expect_log "F2 ends the recording" "系统提示：录制结束，共录制" 5000
 check_eq "the title is restored" "$TITLE_IDLE" "$(xs_title)"
 check_eq "the rows" "$(printf '%s\n' "窗口复位 $TT $TL xstarget.exe 0" "鼠标移动 300 160 0 0" "鼠标点击 0 0 左键 单击" \
   "延迟 0 0 0 0" "键盘操作 0 0 65 0")" "$(rows)"
@@ -50,11 +50,7 @@ check_eq "复位 moved the target away" "600 400" "$(d rect target | cut -d' ' -
 BASE="$(wc -l <"$TARGET_RECORD")"
 xfocus "$MAIN" || fail "the main window has the focus"
 xkey F3
-if dc wait-text "$MAIN" kStatusLog "系统提示：代码执行次数为：1" 10000 >/dev/null; then
-  pass "F3 replays the recording"
-else
-  fail "F3 replays the recording" "$(xs_log | tail -n 5)"
-fi
+expect_log "F3 replays the recording" "系统提示：代码执行次数为：1" 10000
 check_eq "the target is back" "$TL $TT" "$(d rect target | cut -d' ' -f1-2)"
 check_eq "the click landed where it was recorded" 1 "$(replayed | grep -c 'WM_LBUTTONDOWN .*screen=300,160')"
 check_eq "and the key" 1 "$(replayed | grep -c 'WM_KEYDOWN vk=65 ')"
