@@ -1,6 +1,8 @@
 #pragma once
 // Fakes of the small ports: hot keys, clock, window system; and a temporary folder for store files.
 #include <filesystem>
+#include <map>
+#include <utility>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,13 +15,23 @@ namespace xs::testing {
 
 class FakeHotKeys : public HotKeys {
  public:
-  int Register(int virtualKey) override {
-    registered.push_back(virtualKey);
-    if (taken.count(virtualKey)) return 0;
-    return nextId++;
+  int Register(int virtualKey) override { return RegisterChord({virtualKey, 0}); }
+  int RegisterChord(const HotKey& key) override {
+    registered.push_back(key.key);
+    if (taken.count(key.key) || takenChords.count({key.key, key.modifiers})) return 0;
+    const int id = nextId++;
+    live[id] = key;
+    return id;
   }
-  std::set<int> taken;
+  void Unregister(int id) override {
+    unregistered.push_back(id);
+    live.erase(id);
+  }
+  std::set<int> taken;  // keys taken by another program, with any modifiers
+  std::set<std::pair<int, int>> takenChords;  // (key, modifiers)
   std::vector<int> registered;
+  std::vector<int> unregistered;
+  std::map<int, HotKey> live;  // by id
   int nextId = 1;
 };
 

@@ -28,11 +28,14 @@ class FakeViews : public Views {
     bool enabled = true;
     std::vector<std::string> items;
     int selection = -1;
+    HotKey hotKey;
   };
 
   std::string Text(Control c) override;
   void SetText(Control c, std::string_view text) override;
   void SetEnabled(Control c, bool enabled) override;
+  HotKey HotKeyOf(Control c) override { return controls[c].hotKey; }
+  void SetHotKey(Control c, const HotKey& key) override { controls[c].hotKey = key; }
   int Selection(Control c) override;
   void SetSelection(Control c, int index) override;
   void SetItems(Control c, const std::vector<std::string>& items) override;
@@ -40,6 +43,7 @@ class FakeViews : public Views {
   std::string Title() override { return title; }
   void SetTitle(std::string_view t) override { title = t; }
   int CurrentPage() override { return page; }
+  void ShowPage(int p) override { page = p; }
   void ListRowsChanged(int rowCount) override;
   int ListSelectedRow() override { return listSelection; }
   void LogReplaceAll(std::string_view text) override;

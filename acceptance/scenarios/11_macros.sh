@@ -2,7 +2,8 @@
 # Several macros on page "宏管理": a second macro is made with the input box (a taken name is
 # refused), made current with its own settings and pause, and F3 plays it, not the first; the
 # choice survives a restart. "复制宏" copies it field for field under a unique name, and "删除宏"
-# asks first; deleting the current macro makes the first current.
+# asks first; deleting the current macro makes the first current. The start key chosen in group
+# "热键" renames "启动/F3" and is kept.
 # shellcheck source=acceptance/lib.sh source-path=SCRIPTDIR/../..
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 acc_scenario 11_macros
@@ -115,5 +116,22 @@ dc wait-text "$MAIN" kStatusLog "系统提示：删除宏成功...." 3000 >/dev/
 check_eq "the first macro is current again" $'● 默认宏\nSecond' "$(macro_names)"
 check_eq "the deleted macro's rows are gone" "" "$(macro_rows 'Second (2)')"
 check_eq "page 0 shows the first macro" "鼠标移动 20 20 0 0 0 0" "$(current_rows)"
+
+# Group "热键": a key pressed in the start key's control, then "保存热键": "启动/F3" names the new
+# key at once, the choice is stored and comes back after a restart.
+select_page 2 || fail "page 宏管理 is shown for the hot keys"
+# shellcheck disable=SC2046
+xclick $(dc ctl-centre "$MAIN" kStartKey)
+xkey F9
+dc click "$MAIN" kSaveHotKeys
+dc wait-text "$MAIN" kStatusLog "系统提示：热键保存成功...." 3000 >/dev/null || fail "保存热键 is logged" "$(xs_log | tail -n 3)"
+check_no_msgbox "保存热键 with three different keys"
+check_eq "the start button names the new key" "启动/F9" "$(dc text "$MAIN" kStart)"
+check_eq "the others keep theirs" "取消/F4 录制/F2" "$(dc text "$MAIN" kStop) $(dc text "$MAIN" kRecord)"
+check_eq "the choice is stored" 120 "$(sql "SELECT 值 FROM 选项 WHERE 名称 = '启动热键'")"
+d close "$MAIN"
+xs_wait_exit 10 >/dev/null || xs_kill
+xs_start || fail "the main window shows after the restart"
+check_eq "the start button names it after the restart" "启动/F9" "$(dc text "$MAIN" kStart)"
 
 acc_finish

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # "窗口复位" rows: "添加复位操作" on page 1 adds one for the chosen process and the two boxes; a
 # run puts the target window back there (size kept) before going on, and logs it; with the
-# program gone the row is skipped with its own line and the run goes on.
+# program gone the row is skipped with its own line and the run goes on. "修改" on the row edits
+# it on page 1.
 # shellcheck source=acceptance/lib.sh source-path=SCRIPTDIR/../..
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 acc_scenario 13_place_row
@@ -63,5 +64,25 @@ check_eq "no process is chosen" -1 "$(dc cursel "$MAIN" kProcessCombo)"
 dc click "$MAIN" kAddPlace
 check_msgbox "添加复位操作 without a process" "请先在“进程名”中选择一个进程（可先点“刷新进程表”）" icon
 check_eq "nothing was added" 1 "$(sql 'SELECT count(*) FROM 数据存放')"
+
+# "修改" on the row (a double click): page 1 shows its process and edges, the button reads
+# "修改复位操作"; using it changes the row in its place, with its number kept.
+select_page 0 || fail "page 0 is shown"
+# shellcheck disable=SC2046
+xclick $(dc row-centre "$MAIN" kList 0) 1 2
+if dc wait-text "$MAIN" kAddPlace "修改复位操作" 3000 >/dev/null; then
+  pass "a double click on the row shows its editor"
+  check_eq "on page 1" 1 "$(dc tab-current "$MAIN" kTab)"
+  check_eq "with its process" xstarget.exe "$(dc text "$MAIN" kProcessCombo)"
+  check_eq "and its edges" "150 250" "$(dc text "$MAIN" kPositionX) $(dc text "$MAIN" kPositionY)"
+  dc set-text "$MAIN" kPositionX 160
+  dc click "$MAIN" kAddPlace
+  dc wait-text "$MAIN" kStatusLog "系统提示：修改操作成功...." 3000 >/dev/null || fail "the change is logged"
+  check_eq "the button reads 添加复位操作 again" "添加复位操作" "$(dc text "$MAIN" kAddPlace)"
+else
+  fail "a double click on the row shows its editor" "$(dc text "$MAIN" kAddPlace)"
+fi
+check_eq "the row changed in its place" "1	1	窗口复位	160	250	xstarget.exe	0	0	0" "$(xs_rows)"
+check_eq "the store changed its record" "1|160|250" "$(sql 'SELECT ID,坐标X,坐标Y FROM 数据存放')"
 
 acc_finish

@@ -756,6 +756,36 @@ TEST(HotKeysTest, RegistersDistinctIdsAndDeliversThePress) {
   if (f4 != 0) UnregisterHotKey(window.hwnd(), f4);
 }
 
+TEST(HotKeysTest, AChordAnswersOnlyWithItsModifiersAndUnregisterFreesTheKey) {
+  RecordingWindow window;
+  ASSERT_TRUE(BringToFront(window.hwnd()));
+  Win32HotKeys keys;
+  keys.SetMainWindow(window.hwnd());
+  const int chord = keys.RegisterChord({VK_F9, HotKey::kCtrl | HotKey::kShift});
+  ASSERT_NE(chord, 0);
+  EXPECT_EQ(keys.RegisterChord({VK_F9, HotKey::kCtrl | HotKey::kShift}), 0) << "taken by the first";
+  const int bare = keys.Register(VK_F9);
+  EXPECT_NE(bare, 0) << "the bare key is another hot key";
+
+  Win32InputBackend input;
+  const KeyEvent press[] = {{VK_CONTROL, true}, {VK_SHIFT, true}, {VK_F9, true},
+                            {VK_F9, false},     {VK_SHIFT, false}, {VK_CONTROL, false}};
+  input.SendKeys(press);
+  EXPECT_TRUE(PumpUntil([&] { return window.Count(WM_HOTKEY) > 0; }));
+  const std::vector<Msg> hot = window.Only({WM_HOTKEY});
+  ASSERT_EQ(hot.size(), 1u);
+  EXPECT_EQ(hot[0].wParam, static_cast<WPARAM>(chord));
+  EXPECT_EQ(LOWORD(hot[0].lParam), MOD_CONTROL | MOD_SHIFT);
+
+  keys.Unregister(chord);
+  keys.Unregister(0);  // nothing
+  const int again = keys.RegisterChord({VK_F9, HotKey::kCtrl | HotKey::kShift});
+  EXPECT_NE(again, 0) << "free once unregistered";
+  EXPECT_NE(again, chord) << "ids are never given again";
+  keys.Unregister(again);
+  keys.Unregister(bare);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Processes and windows.
 

@@ -65,6 +65,7 @@ inline std::wstring ComboCtl_ItemText(HWND w, int index) {
 
 // Tab control.
 inline int TabCtl_Current(HWND w) { return static_cast<int>(SendMessageW(w, TCM_GETCURSEL, 0, 0)); }
+inline void TabCtl_Select(HWND w, int index) { SendMessageW(w, TCM_SETCURSEL, static_cast<WPARAM>(index), 0); }
 inline void TabCtl_Insert(HWND w, int index, const wchar_t* caption) {
   TCITEMW item{};
   item.mask = TCIF_TEXT;

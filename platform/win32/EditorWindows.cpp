@@ -38,6 +38,7 @@ EditorKind EditorOf(RowKind kind) {
     case RowKind::Keys: return EditorKind::Keys;
     case RowKind::Delay: return EditorKind::Delay;
     case RowKind::Mouse:
+    case RowKind::Place:
     case RowKind::Other: break;
   }
   return EditorKind::Mouse;
@@ -73,7 +74,8 @@ void EditorWindows::Open(EditorKind kind) {
 void EditorWindows::OpenToEditSelectedRow() {
   const auto rowKind = app_.EditorForSelectedRow();
   if (!rowKind) return;
-  Show(EditorOf(*rowKind));
+  // A "窗口复位" row is edited on the main window's settings page, which the core shows.
+  if (*rowKind != RowKind::Place) Show(EditorOf(*rowKind));
   app_.BeginEditSelectedRow();
 }
 

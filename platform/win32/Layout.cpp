@@ -72,7 +72,7 @@ constexpr ControlDef kMain[] = {
     // Page 2 "宏管理": the macro list, its buttons, and the options of the current macro. Later
     // options join the group below the pause.
     {Kind::Page, kPage2, L"宏管理", 0, 0, 0, 0, kTab},
-    {Kind::List, kMacroList, L"", 5, 29, 440, 203, kPage2, LVS_SHOWSELALWAYS},
+    {Kind::List, kMacroList, L"", 5, 29, 440, 113, kPage2, LVS_SHOWSELALWAYS},
     {Kind::Button, kNewMacro, L"新建", 452, 29, 84, 25, kPage2},
     {Kind::Button, kRenameMacro, L"重命名", 452, 58, 84, 25, kPage2},
     {Kind::Button, kCopyMacro, L"复制宏", 452, 87, 84, 25, kPage2},
@@ -86,6 +86,15 @@ constexpr ControlDef kMain[] = {
     {Kind::Button, kSaveOptions, L"保存选项", 130, 42, 96, 28, kOptionsGroup},
     // At the group's foot, clear of the options that join below the pause.
     {Kind::Button, kRecord, L"录制/F2", 130, 170, 96, 28, kOptionsGroup},
+    // Under the macro list: the keys the three actions answer to.
+    {Kind::Group, kHotKeyGroup, L"热键", 5, 146, 440, 86, kPage2},
+    {Kind::Label, kRecordKeyLabel, L"录制：", 10, 25, 36, 20, kHotKeyGroup},
+    {Kind::HotKey, kRecordKey, L"", 46, 22, 92, 22, kHotKeyGroup},
+    {Kind::Label, kStartKeyLabel, L"启动：", 148, 25, 36, 20, kHotKeyGroup},
+    {Kind::HotKey, kStartKey, L"", 184, 22, 92, 22, kHotKeyGroup},
+    {Kind::Label, kStopKeyLabel, L"取消：", 286, 25, 36, 20, kHotKeyGroup},
+    {Kind::HotKey, kStopKey, L"", 322, 22, 92, 22, kHotKeyGroup},
+    {Kind::Button, kSaveHotKeys, L"保存热键", 322, 52, 92, 28, kHotKeyGroup},
 
     {Kind::Group, kLogGroup, L"系统提示：", -1, 312, 801, 104, 0},
     {Kind::LogEdit, kStatusLog, L"", 6, 15, 787, 85, kLogGroup},
@@ -204,6 +213,7 @@ ClassAndStyle ClassOf(Kind k) {
     case Kind::ComboList: return {WC_COMBOBOXW, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0};
     case Kind::List:
       return {WC_LISTVIEWW, LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | WS_TABSTOP, WS_EX_CLIENTEDGE};
+    case Kind::HotKey: return {HOTKEY_CLASSW, WS_TABSTOP, 0};
     case Kind::Page: break;
   }
   return {L"STATIC", 0, 0};

@@ -23,6 +23,7 @@ enum class Kind {
   ComboEdit,   // editable combo box with a drop-down list
   ComboList,   // drop-down list of the row's items
   List,        // report list view (owner data)
+  HotKey,      // the system's hot-key control
 };
 
 // One row of a layout: position relative to the parent row (0 = the window's client area).
@@ -100,6 +101,14 @@ enum MainId : int {
   kPauseAfterMoveClick,
   kSaveOptions,
   kRecord,  // "录制/F2"
+  kHotKeyGroup,  // "热键": the keys of record, start and stop
+  kRecordKeyLabel,
+  kRecordKey,
+  kStartKeyLabel,
+  kStartKey,
+  kStopKeyLabel,
+  kStopKey,
+  kSaveHotKeys,  // "保存热键"
   kDropMark,  // the line that shows where a dragged row would go (made for the drag)
   // Items of the row menu, in their order.
   kMenuDelete = 900,  // "删除"

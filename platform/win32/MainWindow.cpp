@@ -198,6 +198,7 @@ void MainWindow::OnCommand(int id, int code) {
     case kExportMacro: app_.Macros().OnExport(); break;
     case kSaveOptions: app_.Macros().OnSaveOptions(); break;
     case kRecord: app_.ToggleRecording(); break;
+    case kSaveHotKeys: app_.HotKeyOptions().OnSave(); break;
     default: break;
   }
 }
@@ -205,8 +206,7 @@ void MainWindow::OnCommand(int id, int code) {
 LRESULT MainWindow::OnNotify(const NMHDR& hdr, LPARAM lp) {
   if (hdr.idFrom == kTab && hdr.code == TCN_SELCHANGE) {
     ShowPage(hwnd_, MainLayout(), TabCtl_Current(Item(kTab)));
-    app_.Settings().OnTabPageChanged();
-    app_.Macros().OnTabPageChanged();
+    app_.OnTabPageChanged();
     return 0;
   }
   const bool rows = hdr.idFrom == kList, macros = hdr.idFrom == kMacroList;

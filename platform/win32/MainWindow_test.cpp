@@ -173,6 +173,15 @@ class MainWindowTest : public ::testing::Test {
 
   HWND Item(int id) const { return GetDlgItem(main_, id); }
   int S(int v) const { return Scale(v, dpi_); }
+  // A click on a tab, as the user's (the tab control then tells the main window).
+  void ClickTab(int index) const {
+    const HWND tab = Item(kTab);
+    RECT r{};
+    SendMessageW(tab, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
+    const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    SendMessageW(tab, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(tab, WM_LBUTTONUP, 0, at);
+  }
   Win32Views& V() { return program_->Views(); }
   App& Core() { return program_->Core(); }
 
@@ -439,22 +448,13 @@ TEST_F(MainWindowTest, HeldLogLinesGoInOnlyWhenTheHoldEndsInOrderCountedAndPaint
 }
 
 TEST_F(MainWindowTest, TabSwitchShowsOnePageAndTellsTheCore) {
-  const HWND tab = Item(kTab);
   EXPECT_EQ(V().CurrentPage(), 0);
   EXPECT_TRUE(IsWindowVisible(Item(kList)));
   EXPECT_FALSE(IsWindowVisible(Item(kLoopInterval)));
   EXPECT_FALSE(IsWindowVisible(Item(kResetGroup)));
-
-  const auto clickTab = [&](int index) {
-    RECT r{};
-    SendMessageW(tab, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
-    const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    SendMessageW(tab, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    SendMessageW(tab, WM_LBUTTONUP, 0, at);
-  };
   // A stored "自定义" reaches the controls when page 1 is shown.
   ASSERT_TRUE(Core().GetStore().SetRunModeCustom("7"));
-  clickTab(1);
+  ClickTab(1);
   EXPECT_EQ(V().CurrentPage(), 1);
   EXPECT_FALSE(IsWindowVisible(Item(kList)));
   for (int id : {kResetGroup, kProcessCombo, kLoopInterval, kRunMode, kRunCount, kSaveRunMode})
@@ -462,7 +462,7 @@ TEST_F(MainWindowTest, TabSwitchShowsOnePageAndTellsTheCore) {
   EXPECT_EQ(V().Selection(Control::RunMode), 1);
   EXPECT_EQ(V().Text(Control::RunCount), "7");
 
-  clickTab(0);
+  ClickTab(0);
   EXPECT_EQ(V().CurrentPage(), 0);
   EXPECT_TRUE(IsWindowVisible(Item(kList)));
   EXPECT_FALSE(IsWindowVisible(Item(kRunMode)));
@@ -556,7 +556,7 @@ TEST_F(MainWindowTest, EditorsOpenOnceAtTheirSizesAndKeepTheirValues) {
 
 TEST_F(MainWindowTest, MacroPageHoldsTheListButtonsAndOptions) {
   const Expected cases[] = {
-      {"macro list", kMacroList, nullptr, 8, 96, 440, 203},
+      {"macro list", kMacroList, nullptr, 8, 96, 440, 113},
       {"new", kNewMacro, L"新建", 455, 96, 84, 25},
       {"rename", kRenameMacro, L"重命名", 455, 125, 84, 25},
       {"copy", kCopyMacro, L"复制宏", 455, 154, 84, 25},
@@ -569,6 +569,14 @@ TEST_F(MainWindowTest, MacroPageHoldsTheListButtonsAndOptions) {
       {"pause", kPauseAfterMoveClick, L"500", 558, 138, 110, 20},
       {"save options", kSaveOptions, L"保存选项", 678, 134, 96, 28},
       {"record", kRecord, L"录制/F2", 678, 262, 96, 28},
+      {"hot-key group", kHotKeyGroup, L"热键", 8, 213, 440, 86},
+      {"record key label", kRecordKeyLabel, L"录制：", 18, 238, 36, 20},
+      {"record key", kRecordKey, nullptr, 54, 235, 92, 22},
+      {"start key label", kStartKeyLabel, L"启动：", 156, 238, 36, 20},
+      {"start key", kStartKey, nullptr, 192, 235, 92, 22},
+      {"stop key label", kStopKeyLabel, L"取消：", 294, 238, 36, 20},
+      {"stop key", kStopKey, nullptr, 330, 235, 92, 22},
+      {"save hot keys", kSaveHotKeys, L"保存热键", 330, 265, 92, 28},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -601,11 +609,7 @@ TEST_F(MainWindowTest, MacroPageHoldsTheListButtonsAndOptions) {
 
   // A macro made by the core shows once the page is shown, and the buttons reach the core.
   ASSERT_TRUE(Core().GetStore().CreateMacro("Second", {}, {}));
-  RECT r{};
-  SendMessageW(Item(kTab), TCM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&r));
-  const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-  SendMessageW(Item(kTab), WM_LBUTTONDOWN, MK_LBUTTON, at);
-  SendMessageW(Item(kTab), WM_LBUTTONUP, 0, at);
+  ClickTab(2);
   EXPECT_EQ(V().CurrentPage(), 2);
   EXPECT_TRUE(IsWindowVisible(list));
   EXPECT_FALSE(IsWindowVisible(Item(kList)));
@@ -676,6 +680,51 @@ TEST_F(MainWindowTest, ListKeysEditCopyMoveAndDeleteTheSelectedRow) {
   V().ListSelectRow(0);
   key(VK_DELETE, false);
   EXPECT_EQ(delays(), L"250 300 ");
+}
+
+TEST_F(MainWindowTest, HotKeyControlsShowTheChoiceAndSavingRenamesTheButtons) {
+  const auto value = [&](int id) { return static_cast<WORD>(SendMessageW(Item(id), HKM_GETHOTKEY, 0, 0)); };
+  EXPECT_EQ(ClassOf(Item(kRecordKey)), HOTKEY_CLASSW);
+  EXPECT_EQ(value(kRecordKey), VK_F2);
+  EXPECT_EQ(value(kStartKey), VK_F3);
+  EXPECT_EQ(value(kStopKey), VK_F4);
+
+  SendMessageW(Item(kRecordKey), HKM_SETHOTKEY, MAKEWORD(VK_F9, HOTKEYF_CONTROL | HOTKEYF_ALT), 0);
+  SendMessageW(Item(kStartKey), HKM_SETHOTKEY, MAKEWORD(VK_F10, 0), 0);
+  EXPECT_EQ(V().HotKeyOf(Control::RecordHotKey), (HotKey{VK_F9, HotKey::kCtrl | HotKey::kAlt}));
+  SendMessageW(main_, WM_COMMAND, MAKEWPARAM(kSaveHotKeys, BN_CLICKED), reinterpret_cast<LPARAM>(Item(kSaveHotKeys)));
+  EXPECT_EQ(Ctl_GetText(Item(kStart)), L"启动/F10");
+  EXPECT_EQ(Ctl_GetText(Item(kStop)), L"取消/F4");
+  EXPECT_EQ(Ctl_GetText(Item(kRecord)), L"录制/Ctrl+Alt+F9");
+  // The keys are ours now: another window cannot have them; F3 is free again.
+  EXPECT_FALSE(RegisterHotKey(Item(kContact), 1, MOD_NOREPEAT, VK_F10));
+  EXPECT_TRUE(RegisterHotKey(Item(kContact), 1, MOD_NOREPEAT, VK_F3));
+  UnregisterHotKey(Item(kContact), 1);
+
+  // Views writes what the core chose.
+  V().SetHotKey(Control::StopHotKey, {VK_F11, HotKey::kShift});
+  EXPECT_EQ(value(kStopKey), MAKEWORD(VK_F11, HOTKEYF_SHIFT));
+}
+
+TEST_F(MainWindowTest, EditingAPlaceRowShowsPage1UntilThePageIsLeft) {
+  ASSERT_TRUE(Core().GetStore().InsertOperation({0, "窗口复位", "110", "1530", "gone.exe", "", "", "0"}));
+  EndProgram();
+  StartProgram();
+  V().ListSelectRow(0);
+  SendMessageW(Item(kList), WM_KEYDOWN, VK_RETURN, 1);  // "修改"
+  EXPECT_EQ(V().CurrentPage(), 1);
+  EXPECT_EQ(TabCtl_Current(Item(kTab)), 1);
+  EXPECT_TRUE(IsWindowVisible(Item(kAddPlace)));
+  EXPECT_FALSE(IsWindowVisible(Item(kList)));
+  EXPECT_EQ(Ctl_GetText(Item(kAddPlace)), L"修改复位操作");
+  EXPECT_EQ(V().Text(Control::ProcessCombo), "gone.exe");
+  EXPECT_EQ(V().Text(Control::PositionX), "110");
+  EXPECT_EQ(V().Text(Control::PositionY), "1530");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(program_->Editors().Window(static_cast<EditorKind>(i)), nullptr);
+
+  ClickTab(0);
+  EXPECT_EQ(V().CurrentPage(), 0);
+  EXPECT_EQ(Ctl_GetText(Item(kAddPlace)), L"添加复位操作");
 }
 
 TEST_F(MainWindowTest, ADroppedFileIsImported) {

@@ -11,6 +11,9 @@ class Win32HotKeys final : public xs::HotKeys {
   void SetMainWindow(HWND main) { main_ = main; }
   // Ids 1, 2, ... in order of the calls; 0 when the key is taken (or no main window is set).
   int Register(int virtualKey) override;
+  // With modifiers: Shift, Ctrl and Alt as MOD_SHIFT, MOD_CONTROL, MOD_ALT.
+  int RegisterChord(const HotKey& hotKey) override;
+  void Unregister(int id) override;
 
  private:
   HWND main_ = nullptr;

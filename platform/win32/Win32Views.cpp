@@ -48,6 +48,13 @@ Where WhereIs(Control c) {
     case Control::KeyAdd: return {Surface::KeyEditor, kKeyAdd, false};
     case Control::DelayAdd: return {Surface::DelayEditor, kDelayAdd, false};
     case Control::PauseAfterMoveClick: return {Surface::Main, kPauseAfterMoveClick, false};
+    case Control::AddPlace: return {Surface::Main, kAddPlace, false};
+    case Control::StartButton: return {Surface::Main, kStart, false};
+    case Control::StopButton: return {Surface::Main, kStop, false};
+    case Control::RecordButton: return {Surface::Main, kRecord, false};
+    case Control::RecordHotKey: return {Surface::Main, kRecordKey, false};
+    case Control::StartHotKey: return {Surface::Main, kStartKey, false};
+    case Control::StopHotKey: return {Surface::Main, kStopKey, false};
   }
   return {Surface::Main, 0, false};
 }
@@ -106,6 +113,29 @@ void Win32Views::SetEnabled(Control c, bool enabled) {
   if (const HWND w = Find(c)) EnableWindow(w, enabled ? TRUE : FALSE);
 }
 
+// A hot-key control's value: the key in the low byte, HOTKEYF_ flags in the high one.
+HotKey Win32Views::HotKeyOf(Control c) {
+  const HWND w = Find(c);
+  if (!w) return {};
+  const auto value = static_cast<WORD>(SendMessageW(w, HKM_GETHOTKEY, 0, 0));
+  const BYTE flags = HIBYTE(value);
+  HotKey key{LOBYTE(value), 0};
+  if (flags & HOTKEYF_SHIFT) key.modifiers |= HotKey::kShift;
+  if (flags & HOTKEYF_CONTROL) key.modifiers |= HotKey::kCtrl;
+  if (flags & HOTKEYF_ALT) key.modifiers |= HotKey::kAlt;
+  return key;
+}
+
+void Win32Views::SetHotKey(Control c, const HotKey& key) {
+  const HWND w = Find(c);
+  if (!w) return;
+  BYTE flags = 0;
+  if (key.modifiers & HotKey::kShift) flags |= HOTKEYF_SHIFT;
+  if (key.modifiers & HotKey::kCtrl) flags |= HOTKEYF_CONTROL;
+  if (key.modifiers & HotKey::kAlt) flags |= HOTKEYF_ALT;
+  SendMessageW(w, HKM_SETHOTKEY, MAKEWORD(static_cast<BYTE>(key.key), flags), 0);
+}
+
 int Win32Views::Selection(Control c) {
   const HWND w = Find(c);
   return w && WhereIs(c).combo ? ComboCtl_Selection(w) : -1;
@@ -140,6 +170,14 @@ void Win32Views::SetTitle(std::string_view title) {
 int Win32Views::CurrentPage() {
   const HWND tab = MainItem(kTab);
   return tab ? TabCtl_Current(tab) : 0;
+}
+
+void Win32Views::ShowPage(int page) {
+  const HWND main = Window(Surface::Main);
+  const HWND tab = MainItem(kTab);
+  if (!main || !tab) return;
+  TabCtl_Select(tab, page);
+  xs::win::ShowPage(main, MainLayout(), page);
 }
 
 void Win32Views::ListRowsChanged(int rowCount) {

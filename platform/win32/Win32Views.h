@@ -24,6 +24,8 @@ class Win32Views final : public xs::Views {
   std::string Text(Control c) override;
   void SetText(Control c, std::string_view text) override;
   void SetEnabled(Control c, bool enabled) override;
+  HotKey HotKeyOf(Control c) override;
+  void SetHotKey(Control c, const HotKey& key) override;
   int Selection(Control c) override;
   void SetSelection(Control c, int index) override;
   void SetItems(Control c, const std::vector<std::string>& items) override;
@@ -31,6 +33,7 @@ class Win32Views final : public xs::Views {
   std::string Title() override;
   void SetTitle(std::string_view title) override;
   int CurrentPage() override;
+  void ShowPage(int page) override;
   void ListRowsChanged(int rowCount) override;
   int ListSelectedRow() override;
   void LogReplaceAll(std::string_view text) override;

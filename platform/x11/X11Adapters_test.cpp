@@ -416,6 +416,25 @@ TEST_F(X11Test, AKeyGrabbedByAnotherProgramIsRefused) {
   EXPECT_NE(again.Register(115), 0) << "free again once the other program is gone";
 }
 
+TEST_F(X11Test, UnregisterLetsAnotherProgramGrabTheKey) {
+  X11HotKeys hotKeys(*connection);
+  const int id = hotKeys.Register(115);
+  ASSERT_NE(id, 0);
+  EXPECT_EQ(hotKeys.RegisterChord({115, HotKey::kCtrl}), 0) << "chords are not grabbed by the player";
+  hotKeys.Unregister(id);
+  hotKeys.Unregister(id);  // nothing the second time
+  // Another program's grab now succeeds (a refusal would come as BadAccess).
+  static int errors = 0;
+  Display* other = XOpenDisplay(nullptr);
+  const auto previous = XSetErrorHandler([](Display*, XErrorEvent*) { return ++errors, 0; });
+  const KeyCode f4 = XKeysymToKeycode(other, XK_F4);
+  XGrabKey(other, f4, 0, DefaultRootWindow(other), False, GrabModeAsync, GrabModeAsync);
+  XSync(other, False);
+  XSetErrorHandler(previous);
+  EXPECT_EQ(errors, 0);
+  XCloseDisplay(other);
+}
+
 TEST_F(X11LoopTest, ASignalEndsAWaitAndReachesTheHandler) {
   std::thread sender([] {
     std::this_thread::sleep_for(std::chrono::milliseconds(30));

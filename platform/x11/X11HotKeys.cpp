@@ -55,6 +55,17 @@ int X11HotKeys::Register(int virtualKey) {
   return id;
 }
 
+void X11HotKeys::Unregister(int id) {
+  for (auto it = ids_.begin(); it != ids_.end(); ++it) {
+    if (it->second != id) continue;
+    XUngrabKey(connection_.Dpy(), it->first, AnyModifier, connection_.Root());
+    XSync(connection_.Dpy(), False);
+    down_.erase(it->first);
+    ids_.erase(it);
+    return;
+  }
+}
+
 int X11HotKeys::IdOfPress(const XKeyEvent& e) {
   const auto it = ids_.find(static_cast<KeyCode>(e.keycode));
   if (it == ids_.end()) return 0;

@@ -20,6 +20,7 @@ class X11HotKeys final : public xs::HotKeys {
 
   // Ids 1, 2, ...; 0 when another program holds a grab on the key (or it has no keycode).
   int Register(int virtualKey) override;
+  void Unregister(int id) override;
 
   // The id a key press of a grab stands for, or 0. Auto-repeat gives one press: held down, a
   // key acts once, as with the Windows build's MOD_NOREPEAT.

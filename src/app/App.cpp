@@ -23,6 +23,7 @@ App::App(const Ports& ports, std::string storePath)
       placer_(locator_, positions_, ports.loop),
       placeEditor_(list_, store_, ports.views, log_, locator_),
       macros_(store_, ports.views, log_, state_, list_, settings_),
+      hotKeys_(store_, ports.views, log_, state_, ports.hotKeys),
       recordSink_(store_, list_),
       recording_(ports.hooks, ports.windows, locator_, ports.views, log_, state_, texts::kTitle) {
   playback_.pass.SetWindowPlacer(&placer_);
@@ -30,7 +31,6 @@ App::App(const Ports& ports, std::string storePath)
 }
 
 bool App::OnMainWindowCreated() {
-  playback_.runs.RegisterHotKeys(ports_.hotKeys);
   log_.WriteFirstLine(std::string(texts::kRunDatePrefix) + DateTimeText(ports_.clock.Now()) + "\r\n");
   log_.AppendLog(texts::kInitialising);
   Store::CreateIfMissing(storePath_);  // a failed write shows up as a failed Connect
@@ -42,12 +42,11 @@ bool App::OnMainWindowCreated() {
     ports_.views.ShowMessage(message, MessageIcon::Error);
     return false;
   }
+  // The keys are the stored choice, so they are registered once the store is open.
+  hotKeys_.LoadAtStartup();
   macros_.LoadAtStartup();
   log_.AppendLog(texts::kInitialised);
-  // Said after the success line: the first line replaces the whole log, so earlier would be lost.
-  if (state_.startHotKeyId == 0) log_.AppendLog(texts::kHotKeyF3Taken);
-  if (state_.stopHotKeyId == 0) log_.AppendLog(texts::kHotKeyF4Taken);
-  if (state_.recordHotKeyId == 0) log_.AppendLog(texts::kHotKeyF2Taken);
+  hotKeys_.LogTakenKeys();
   return true;
 }
 
@@ -100,7 +99,7 @@ void App::ToggleRecording() {
     return;
   }
   recordSink_.SetMacro(*id);
-  if (!recording_.Start(recordSink_, texts::kRecordStopKeyName, {kVkF2, kVkF3, kVkF4})) {
+  if (!recording_.Start(recordSink_, HotKeyName(hotKeys_.Choice().record), hotKeys_.Keys())) {
     macros_.SwitchTo(previous);
     store_.DeleteMacro(*id);
     macros_.OnTabPageChanged();
@@ -123,13 +122,26 @@ std::optional<RowKind> App::EditorForSelectedRow() {
 void App::BeginEditSelectedRow() {
   const int row = list_.SelectedRow();
   if (row < 0 || row >= list_.RowCount() || list_.KindOfRow(row) == RowKind::Other) return;
+  if (list_.KindOfRow(row) == RowKind::Place) {
+    // Its editor is the settings page: shown first, since leaving a page ends an edit.
+    ports_.views.ShowPage(kSettingsPage);
+    OnTabPageChanged();
+  }
   Editor(list_.KindOfRow(row)).BeginEdit(row);
+}
+
+void App::OnTabPageChanged() {
+  settings_.OnTabPageChanged();
+  macros_.OnTabPageChanged();
+  hotKeys_.OnTabPageChanged();
+  if (ports_.views.CurrentPage() != kSettingsPage) placeEditor_.CancelEdit();
 }
 
 RowEditor& App::Editor(RowKind kind) {
   switch (kind) {
     case RowKind::Keys: return keyEditor_;
     case RowKind::Delay: return delayEditor_;
+    case RowKind::Place: return placeEditor_;
     case RowKind::Mouse:
     case RowKind::Other: break;
   }

@@ -20,6 +20,7 @@
 #include "playback/WindowPlacer.h"
 #include "recording/RecordingSession.h"
 #include "recording/StoredRowSink.h"
+#include "settings/HotKeySettings.h"
 #include "settings/RunSettings.h"
 #include "store/Store.h"
 
@@ -48,8 +49,8 @@ class App {
 
   void ShowAbout();
 
-  // A hot key of the main window: F2 toggles a recording; F4 ends one when it is on; the rest
-  // go to the runs.
+  // A hot key of the main window: the record key (F2 unless changed) toggles a recording; the
+  // stop key ends one when it is on; the rest go to the runs.
   void OnHotKey(int id);
   // "取消/F4": ends a recording when one is on, else stops a run.
   void OnCancel();
@@ -61,10 +62,13 @@ class App {
   bool Recording() const { return recording_.Active(); }
 
   // "修改" on the selected row (menu, double click, Enter): the editor the row needs, nullopt when
-  // no row is selected or no editor makes its kind (said). The adapter opens that editor, then
-  // calls BeginEditSelectedRow.
+  // no row is selected or no editor makes its kind (said). The adapter opens that editor (a
+  // "窗口复位" row's is page "综合设置区域", which BeginEditSelectedRow shows), then calls
+  // BeginEditSelectedRow.
   std::optional<RowKind> EditorForSelectedRow();
   void BeginEditSelectedRow();
+  // The user switched the tab page (or the core did, see BeginEditSelectedRow).
+  void OnTabPageChanged();
   RowEditor& Editor(RowKind kind);
 
   const std::string& StorePath() const { return storePath_; }
@@ -82,6 +86,7 @@ class App {
   RunSettings& Settings() { return settings_; }
   PlaceEditor& Place() { return placeEditor_; }
   MacroBook& Macros() { return macros_; }
+  HotKeySettings& HotKeyOptions() { return hotKeys_; }
 
  private:
   Ports ports_;
@@ -100,6 +105,7 @@ class App {
   WindowPlacer placer_;
   PlaceEditor placeEditor_;
   MacroBook macros_;
+  HotKeySettings hotKeys_;
   StoredRowSink recordSink_;
   RecordingSession recording_;  // after its sink: the session flushes into it when destroyed
 };

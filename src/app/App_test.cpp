@@ -210,5 +210,77 @@ TEST(PlaceRows, AddedOnTheSettingsPageAndPlayedByARun) {
   EXPECT_EQ(lines[lines.size() - 2], "系统提示：执行窗口复位操作成功....");
 }
 
+// "修改" on a "窗口复位" row: page "综合设置区域" shows its process and edges, the button reads
+// "修改复位操作", and using it changes that row in place.
+TEST(PlaceRows, EditShowsTheSettingsPageAndChangesTheRowInPlace) {
+  AppFixture f;
+  f.windows.processes = std::vector<ProcessEntry>{{10, "game.exe"}, {11, "other.exe"}};
+  ASSERT_TRUE(f.Start());
+  f.app->Locator().RefreshProcessList();
+  ASSERT_TRUE(f.views.Pick(Control::ProcessCombo, "game.exe"));
+  f.views.SetText(Control::PositionX, "200");
+  f.views.SetText(Control::PositionY, "300");
+  f.app->Delay().OnOpened();
+  f.views.SetText(Control::DelayValue, "10");
+  f.app->Delay().OnAdd();
+  f.app->Place().OnAdd();
+  f.app->Delay().OnAdd();
+  ASSERT_EQ(f.app->List().RowCount(), 3);
+  const int64_t id = f.app->List().StoreIdOf(1);
+
+  f.views.SetSelection(Control::ProcessCombo, -1);
+  f.views.SetText(Control::PositionX, "");
+  f.views.listSelection = 1;
+  EXPECT_EQ(f.app->EditorForSelectedRow(), RowKind::Place);
+  f.app->BeginEditSelectedRow();
+  EXPECT_EQ(f.views.page, 1);
+  EXPECT_EQ(f.app->Locator().ChosenProcessName(), "game.exe");
+  EXPECT_EQ(f.views.Text(Control::PositionX), "200");
+  EXPECT_EQ(f.views.Text(Control::PositionY), "300");
+  EXPECT_EQ(f.views.Text(Control::AddPlace), "修改复位操作");
+
+  ASSERT_TRUE(f.views.Pick(Control::ProcessCombo, "other.exe"));
+  f.views.SetText(Control::PositionX, "-5");
+  f.views.SetText(Control::PositionY, "40");
+  f.app->Place().OnAdd();
+  EXPECT_TRUE(f.views.messages.empty());
+  EXPECT_EQ(f.views.LogLines().back(), "系统提示：修改操作成功....");
+  EXPECT_EQ(f.views.Text(Control::AddPlace), "添加复位操作");
+  ASSERT_EQ(f.app->List().RowCount(), 3);
+  EXPECT_EQ(f.app->List().StoreIdOf(1), id);
+  const auto cells = [&](int row) {
+    std::vector<std::string> c;
+    for (int col = 2; col <= 5; ++col) c.push_back(f.app->List().CellText(row, col));
+    return c;
+  };
+  EXPECT_EQ(cells(1), (std::vector<std::string>{"窗口复位", "-5", "40", "other.exe"}));
+  ASSERT_TRUE(f.Restart());
+  EXPECT_EQ(f.app->List().StoreIdOf(1), id);
+  EXPECT_EQ(cells(1), (std::vector<std::string>{"窗口复位", "-5", "40", "other.exe"}));
+}
+
+TEST(PlaceRows, LeavingThePageEndsTheEditAndAProcessNotRunningIsStillChosen) {
+  AppFixture f;
+  ASSERT_TRUE(f.Start());
+  ASSERT_TRUE(f.app->GetStore().InsertOperation({0, "窗口复位", "110", "1530", "gone.exe", "", "", "0"}));
+  ASSERT_TRUE(f.Restart());
+  f.views.listSelection = 0;
+  f.app->BeginEditSelectedRow();
+  EXPECT_EQ(f.app->Locator().ChosenProcessName(), "gone.exe");
+  EXPECT_EQ(f.views.Text(Control::PositionX), "110");
+  EXPECT_EQ(f.views.Text(Control::AddPlace), "修改复位操作");
+
+  f.views.page = 2;
+  f.app->OnTabPageChanged();
+  EXPECT_EQ(f.views.Text(Control::AddPlace), "添加复位操作");
+  f.views.page = 1;
+  f.app->OnTabPageChanged();
+  f.app->Place().OnAdd();  // adds again: the row edited before stays as it was
+  ASSERT_EQ(f.app->List().RowCount(), 2);
+  EXPECT_EQ(f.views.LogLines().back(), "系统提示：成功添加窗口复位操作....");
+  EXPECT_EQ(f.app->List().CellText(0, 5), "gone.exe");
+  EXPECT_EQ(f.app->List().CellText(1, 5), "gone.exe");
+}
+
 }  // namespace
 }  // namespace xs

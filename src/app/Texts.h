@@ -14,12 +14,8 @@ inline constexpr char kStoreMissing[] = "数据库丢失，请用户重新下载
 // The store file is kept exactly as it was in both cases.
 inline constexpr char kStoreNewer[] = "数据文件来自更新版本的星梭，本版本不能打开它；文件未被改动";
 inline constexpr char kStoreUpgradeFailed[] = "数据文件升级失败，文件未被改动，请稍后再试";
-inline constexpr char kHotKeyF3Taken[] = "系统提示：热键F3已被其他程序占用，请用按钮启动....\r\n";
-inline constexpr char kHotKeyF4Taken[] = "系统提示：热键F4已被其他程序占用，请用按钮取消....\r\n";
-inline constexpr char kHotKeyF2Taken[] = "系统提示：热键F2已被其他程序占用，请用按钮录制....\r\n";
 // A recording's macro: this, then the local time "YYYY-MM-DD HH:MM:SS".
 inline constexpr char kRecordedMacroPrefix[] = "录制 ";
-inline constexpr char kRecordStopKeyName[] = "F2";
 inline constexpr char kStoreFileName[] = "NBDA.rdb";
 // The system refused to make a window: the main one at start-up (the program then ends), or an
 // editor when its button was pressed.

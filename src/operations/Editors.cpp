@@ -60,8 +60,11 @@ void RowEditor::BeginEdit(int row) {
   if (id == 0 || list_.KindOfRow(row) != kind_) return;
   editing_ = id;
   Fill(row);
-  views_.SetText(button_, texts::kEditCaption);
+  views_.SetText(button_, EditCaption());
 }
+
+const char* RowEditor::AddCaption() const { return texts::kAddCaption; }
+const char* RowEditor::EditCaption() const { return texts::kEditCaption; }
 
 void RowEditor::CancelEdit() {
   if (Editing()) OnOpened();
@@ -69,7 +72,7 @@ void RowEditor::CancelEdit() {
 
 void RowEditor::ShowAdding() {
   editing_.reset();
-  views_.SetText(button_, texts::kAddCaption);
+  views_.SetText(button_, AddCaption());
 }
 
 bool RowEditor::Save(const StoredOperation& shown, const StoredOperation& stored,

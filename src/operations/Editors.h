@@ -46,6 +46,9 @@ class RowEditor {
   bool Save(const StoredOperation& shown, const StoredOperation& stored,
             const std::function<std::optional<int64_t>()>& insert, const char* addedLine);
   void ShowAdding();  // no row being edited; the button reads "添加"
+  // The button's captions while adding and while editing.
+  virtual const char* AddCaption() const;
+  virtual const char* EditCaption() const;
 
   OperationList& list_;
   Store& store_;

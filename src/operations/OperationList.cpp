@@ -98,6 +98,7 @@ RowKind OperationList::KindOfRow(int row) const {
   if (kind == texts::kKindClick || kind == texts::kKindMove || kind == texts::kKindWheel) return RowKind::Mouse;
   if (kind == texts::kKindKeys) return RowKind::Keys;
   if (kind == texts::kKindDelay) return RowKind::Delay;
+  if (kind == texts::kKindPlace) return RowKind::Place;
   return RowKind::Other;
 }
 

@@ -29,7 +29,7 @@ enum Column : int {
 };
 
 // Which editor makes and edits a row.
-enum class RowKind { Mouse, Keys, Delay, Other };
+enum class RowKind { Mouse, Keys, Delay, Place, Other };
 
 struct Operation {
   std::array<std::string, kColumnCount> cells;

@@ -36,6 +36,9 @@ inline constexpr char kAddedKeys[] = "系统提示：成功添加按键操作...
 inline constexpr char kAddedDelay[] = "系统提示：成功添加延迟操作....\r\n";
 inline constexpr char kAddedWheel[] = "系统提示：成功添加鼠标滚轮操作....\r\n";
 inline constexpr char kAddedPlace[] = "系统提示：成功添加窗口复位操作....\r\n";
+// The button on page "综合设置区域" that adds a "窗口复位" row, and its caption while a row is edited.
+inline constexpr char kAddPlaceCaption[] = "添加复位操作";
+inline constexpr char kEditPlaceCaption[] = "修改复位操作";
 
 inline constexpr char kMoveNeedsXY[] = "坐标X，坐标Y不能为空";
 inline constexpr char kKeysNeedFirst[] = "至少有一个按键操作";

@@ -11,9 +11,9 @@ enum class RunMode : int { InfiniteLoop = 0, CustomCount = 1 };
 struct RunState {
   int running = 0;            // 1 while a "无限循环" run is active
   int32_t passCount = 0;      // passes begun since start-up or the last stop
-  int startHotKeyId = 0;      // F3 registration, 0 when it failed
-  int stopHotKeyId = 0;       // F4 registration
-  int recordHotKeyId = 0;     // F2 registration
+  int startHotKeyId = 0;      // the start key's registration (F3 unless changed), 0 when it failed
+  int stopHotKeyId = 0;       // the stop key's (F4)
+  int recordHotKeyId = 0;     // the record key's (F2)
   int32_t loopInterval = 0;   // ms between timer-driven passes
   int32_t pauseAfterMoveClickMs = 500;  // after a "鼠标移动" or "鼠标点击" row: the current macro's
   bool countedRunActive = false;  // a "自定义" run is in progress

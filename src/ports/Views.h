@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ports/HotKeys.h"
+
 namespace xs {
 
 enum class Control {
@@ -42,6 +44,15 @@ enum class Control {
   DelayAdd,
   // Main window, page 2 "宏管理", group "当前宏选项".
   PauseAfterMoveClick,  // "移动/点击后停顿（毫秒）"
+  AddPlace,  // "添加复位操作" on page "综合设置区域", "修改复位操作" while a row is edited
+  // The buttons whose captions name their hot keys: "启动/F3", "取消/F4", "录制/F2".
+  StartButton,
+  StopButton,
+  RecordButton,
+  // Page 2 "宏管理", group "热键": the system's hot-key controls.
+  RecordHotKey,
+  StartHotKey,
+  StopHotKey,
 };
 
 enum class MessageIcon { None = 0, Error = 16 };
@@ -55,6 +66,10 @@ class Views {
   virtual void SetText(Control c, std::string_view text) = 0;
   virtual void SetEnabled(Control c, bool enabled) = 0;
 
+  // Hot-key controls: the key shown (key 0 when none). A view without them keeps the defaults.
+  virtual HotKey HotKeyOf(Control /*c*/) { return {}; }
+  virtual void SetHotKey(Control /*c*/, const HotKey& /*key*/) {}
+
   // Combo boxes: the selected entry (-1 for none), the entries.
   virtual int Selection(Control c) = 0;
   virtual void SetSelection(Control c, int index) = 0;
@@ -65,6 +80,9 @@ class Views {
   virtual std::string Title() = 0;
   virtual void SetTitle(std::string_view title) = 0;
   virtual int CurrentPage() = 0;  // tab control 高级选择夹1, 0-based
+  // Shows a page as a click on its tab would, without the change notification: the caller says
+  // it to the core. A view without pages ignores it.
+  virtual void ShowPage(int /*page*/) {}
 
   // The OperationList view (超级列表框1) shows the core's rows; it only needs to know how many
   // there are and when they changed. The selection lives in the control.

@@ -17,4 +17,19 @@ inline constexpr char kIntervalInvalid[] = "运行时间必须是大于0的整�
 inline constexpr char kCountInvalid[] = "运行次数必须是大于0的整数，例如 5";
 inline constexpr char kIntervalStoreFailed[] = "运行时间保存失败，请稍后再试";
 
+// The hot keys (group "热键" on page "宏管理"). The buttons and the log lines name the key chosen
+// for their action: caption prefix + key name; line prefix + key name + suffix.
+inline constexpr char kStartCaption[] = "启动/";
+inline constexpr char kStopCaption[] = "取消/";
+inline constexpr char kRecordCaption[] = "录制/";
+inline constexpr char kHotKeyTakenPrefix[] = "系统提示：热键";
+inline constexpr char kStartKeyTakenSuffix[] = "已被其他程序占用，请用按钮启动....\r\n";
+inline constexpr char kStopKeyTakenSuffix[] = "已被其他程序占用，请用按钮取消....\r\n";
+inline constexpr char kRecordKeyTakenSuffix[] = "已被其他程序占用，请用按钮录制....\r\n";
+inline constexpr char kHotKeyEmpty[] = "热键不能为空：请在录制、启动、取消三个框中各按一个键";
+inline constexpr char kHotKeyTwice[] = "两个操作不能使用同一个热键：请为录制、启动、取消各选一个不同的键";
+inline constexpr char kHotKeyWhileRecording[] = "正在录制，不能修改热键：请先结束录制";
+inline constexpr char kHotKeyStoreFailed[] = "热键保存失败，请稍后再试";
+inline constexpr char kHotKeySaved[] = "系统提示：热键保存成功....\r\n";
+
 }  // namespace xs::texts

@@ -507,6 +507,22 @@ bool Store::SetCurrentMacro(int64_t id) {
   return Statement(db_, "INSERT OR REPLACE INTO 选项 (名称, 值) VALUES ('当前宏', ?1)").Int(1, id).Done();
 }
 
+std::optional<int64_t> Store::ReadOption(std::string_view name) {
+  Statement s(db_, "SELECT 值 FROM 选项 WHERE 名称 = ?1 AND typeof(值) = 'integer'");
+  s.Text(1, name);
+  if (!s.Row()) return std::nullopt;
+  return s.Int64(0);
+}
+
+bool Store::SetOptions(std::span<const std::pair<std::string_view, int64_t>> values) {
+  Transaction t(db_);
+  if (!t.Open()) return false;
+  for (const auto& [name, value] : values)
+    if (!Statement(db_, "INSERT OR REPLACE INTO 选项 (名称, 值) VALUES (?1, ?2)").Text(1, name).Int(2, value).Done())
+      return false;
+  return t.Commit();
+}
+
 std::optional<int64_t> Store::InsertOperationRow(const StoredOperation& row, int64_t macroId) {
   const auto number = [](const std::string& t) { return t.empty() ? std::optional<int32_t>(0) : ParseInt32(t); };
   const auto x = number(row.x), y = number(row.y), delay = number(row.delay);

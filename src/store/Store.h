@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "store/Records.h"
@@ -103,6 +104,10 @@ class Store {
   // The macro the program shows and plays; nullopt when none is recorded.
   std::optional<int64_t> ReadCurrentMacro();
   bool SetCurrentMacro(int64_t id);
+  // 选项 rows with whole-number values, by name: nullopt when the row is missing or not a whole
+  // number. The write sets every pair in one transaction, all or nothing.
+  std::optional<int64_t> ReadOption(std::string_view name);
+  bool SetOptions(std::span<const std::pair<std::string_view, int64_t>> values);
   // A row of any kind with the fields as the store reads them back: 坐标X, 坐标Y and 延迟 empty
   // (0) or passing ParseInt32, an empty text stored as Null; appended to the macro. The id field
   // is not used.

@@ -1,0 +1,135 @@
+#include "settings/HotKeySettings.h"
+
+#include <array>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "settings/Texts.h"
+
+namespace xs {
+namespace {
+
+// 选项 rows: key code in the low byte, modifier flags in the next.
+constexpr char kRecordOption[] = "录制热键";
+constexpr char kStartOption[] = "启动热键";
+constexpr char kStopOption[] = "取消热键";
+constexpr int kAllModifiers = HotKey::kShift | HotKey::kCtrl | HotKey::kAlt;
+
+int64_t Encode(const HotKey& k) { return k.key | (int64_t{k.modifiers} << 8); }
+
+std::optional<HotKey> Decode(std::optional<int64_t> v) {
+  if (!v || *v < 0 || *v > 0xFFFF) return std::nullopt;
+  const HotKey k{static_cast<int>(*v & 0xFF), static_cast<int>(*v >> 8)};
+  if (k.key == 0 || (k.modifiers & ~kAllModifiers) != 0) return std::nullopt;
+  return k;
+}
+
+bool Distinct(const HotKeyChoice& c) { return !(c.record == c.start || c.record == c.stop || c.start == c.stop); }
+
+std::string KeyName(int vk) {
+  // Appended, not "F" + to_string(...): GCC 12 warns falsely (-Wrestrict) on literal + temporary.
+  const auto numbered = [](const char* prefix, int n) { return std::string(prefix).append(std::to_string(n)); };
+  if (vk >= 0x70 && vk <= 0x87) return numbered("F", vk - 0x6F);
+  if ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z')) return std::string(1, static_cast<char>(vk));
+  if (vk >= 0x60 && vk <= 0x69) return numbered("Num", vk - 0x60);
+  static constexpr std::pair<int, std::string_view> kNames[] = {
+      {0x08, "Backspace"}, {0x09, "Tab"},      {0x0D, "Enter"},    {0x13, "Pause"},     {0x14, "CapsLock"},
+      {0x1B, "Esc"},       {0x20, "Space"},    {0x21, "PageUp"},   {0x22, "PageDown"},  {0x23, "End"},
+      {0x24, "Home"},      {0x25, "Left"},     {0x26, "Up"},       {0x27, "Right"},     {0x28, "Down"},
+      {0x2C, "PrintScreen"}, {0x2D, "Insert"}, {0x2E, "Delete"},   {0x6A, "Num*"},      {0x6B, "Num+"},
+      {0x6D, "Num-"},      {0x6E, "Num."},     {0x6F, "Num/"},     {0x90, "NumLock"},   {0x91, "ScrollLock"},
+      {0xBA, ";"},         {0xBB, "="},        {0xBC, ","},        {0xBD, "-"},         {0xBE, "."},
+      {0xBF, "/"},         {0xC0, "`"},        {0xDB, "["},        {0xDC, "\\"},        {0xDD, "]"},
+      {0xDE, "'"},
+  };
+  for (const auto& [code, name] : kNames)
+    if (code == vk) return std::string(name);
+  return numbered("键", vk);
+}
+
+}  // namespace
+
+std::string HotKeyName(const HotKey& key) {
+  std::string name;
+  if (key.modifiers & HotKey::kCtrl) name += "Ctrl+";
+  if (key.modifiers & HotKey::kShift) name += "Shift+";
+  if (key.modifiers & HotKey::kAlt) name += "Alt+";
+  return name + KeyName(key.key);
+}
+
+HotKeySettings::HotKeySettings(Store& store, Views& views, StatusLog& log, RunState& state, HotKeys& hotKeys)
+    : store_(store), views_(views), log_(log), state_(state), hotKeys_(hotKeys) {}
+
+void HotKeySettings::LoadAtStartup() {
+  HotKeyChoice stored;
+  if (const auto k = Decode(store_.ReadOption(kRecordOption))) stored.record = *k;
+  if (const auto k = Decode(store_.ReadOption(kStartOption))) stored.start = *k;
+  if (const auto k = Decode(store_.ReadOption(kStopOption))) stored.stop = *k;
+  // A store edited by hand could give one key to two actions: only one of them would get it.
+  choice_ = Distinct(stored) ? stored : HotKeyChoice{};
+  RegisterAll();
+  ShowChoice();
+}
+
+void HotKeySettings::RegisterAll() {
+  // All go first: a swap (F3 for stop, F4 for start) would otherwise find its keys still ours.
+  for (int* id : {&state_.startHotKeyId, &state_.stopHotKeyId, &state_.recordHotKeyId}) {
+    if (*id != 0) hotKeys_.Unregister(*id);
+    *id = 0;
+  }
+  state_.startHotKeyId = hotKeys_.RegisterChord(choice_.start);
+  state_.stopHotKeyId = hotKeys_.RegisterChord(choice_.stop);
+  state_.recordHotKeyId = hotKeys_.RegisterChord(choice_.record);
+}
+
+void HotKeySettings::ShowChoice() {
+  views_.SetText(Control::StartButton, std::string(texts::kStartCaption) + HotKeyName(choice_.start));
+  views_.SetText(Control::StopButton, std::string(texts::kStopCaption) + HotKeyName(choice_.stop));
+  views_.SetText(Control::RecordButton, std::string(texts::kRecordCaption) + HotKeyName(choice_.record));
+  views_.SetHotKey(Control::RecordHotKey, choice_.record);
+  views_.SetHotKey(Control::StartHotKey, choice_.start);
+  views_.SetHotKey(Control::StopHotKey, choice_.stop);
+}
+
+void HotKeySettings::LogTakenKeys() {
+  const auto taken = [&](int id, const HotKey& key, const char* suffix) {
+    if (id == 0) log_.AppendLog(std::string(texts::kHotKeyTakenPrefix) + HotKeyName(key) + suffix);
+  };
+  taken(state_.startHotKeyId, choice_.start, texts::kStartKeyTakenSuffix);
+  taken(state_.stopHotKeyId, choice_.stop, texts::kStopKeyTakenSuffix);
+  taken(state_.recordHotKeyId, choice_.record, texts::kRecordKeyTakenSuffix);
+}
+
+void HotKeySettings::OnSave() {
+  if (state_.recording) {
+    views_.ShowMessage(texts::kHotKeyWhileRecording, MessageIcon::Error);
+    return;
+  }
+  HotKeyChoice wanted{views_.HotKeyOf(Control::RecordHotKey), views_.HotKeyOf(Control::StartHotKey),
+                      views_.HotKeyOf(Control::StopHotKey)};
+  for (HotKey* k : {&wanted.record, &wanted.start, &wanted.stop}) k->modifiers &= kAllModifiers;
+  if (wanted.record.key == 0 || wanted.start.key == 0 || wanted.stop.key == 0) {
+    views_.ShowMessage(texts::kHotKeyEmpty, MessageIcon::Error);
+    return;
+  }
+  if (!Distinct(wanted)) {
+    views_.ShowMessage(texts::kHotKeyTwice, MessageIcon::Error);
+    return;
+  }
+  const std::pair<std::string_view, int64_t> values[] = {
+      {kRecordOption, Encode(wanted.record)}, {kStartOption, Encode(wanted.start)}, {kStopOption, Encode(wanted.stop)}};
+  if (!store_.SetOptions(values)) {
+    views_.ShowMessage(texts::kHotKeyStoreFailed, MessageIcon::Error);
+    return;
+  }
+  choice_ = wanted;
+  RegisterAll();
+  ShowChoice();
+  log_.AppendLog(texts::kHotKeySaved);
+  LogTakenKeys();
+}
+
+void HotKeySettings::OnTabPageChanged() { ShowChoice(); }
+
+}  // namespace xs
