@@ -8,6 +8,8 @@ inline constexpr char kKindDelay[] = "延迟";
 inline constexpr char kKindKeys[] = "键盘操作";
 // 参数一: the notches, positive away from the user.
 inline constexpr char kKindWheel[] = "鼠标滚轮";
+// 参数一: the text typed, line breaks typed as Enter.
+inline constexpr char kKindText[] = "输入文本";
 // 参数一: the process name; 坐标X: the window's top edge, 坐标Y: its left edge (as page
 // "综合设置区域" pairs them).
 inline constexpr char kKindPlace[] = "窗口复位";
