@@ -166,6 +166,23 @@ bool WriteWheel(const StoredOperation& row, RowWriter& out) {
   return out.Int("notches", row.param1, texts::kMacroFileColumnParam1);
 }
 
+// ---- text: 参数一 the text typed, line breaks as Enter ----
+
+constexpr size_t kMaxTextLength = 1000;
+
+void ReadText(FieldReader& in, StoredOperation& row) {
+  std::string text;
+  if (!in.Text("text", text)) return;
+  const size_t length = Utf8Length(text);
+  if (length == 0 || length > kMaxTextLength) {
+    in.Refuse("text", texts::kMacroFileMustBeRowText);
+    return;
+  }
+  row.param1 = std::move(text);
+}
+
+bool WriteText(const StoredOperation& row, RowWriter& out) { return out.Text("text", row.param1); }
+
 constexpr RowKind kRowKinds[] = {
     {"move", texts::kKindMove, ReadMove, WriteMove},
     {"click", texts::kKindClick, ReadClick, WriteClick},
@@ -173,6 +190,7 @@ constexpr RowKind kRowKinds[] = {
     {"keys", texts::kKindKeys, ReadKeys, WriteKeys},
     {"wheel", texts::kKindWheel, ReadWheel, WriteWheel},
     {"place", texts::kKindPlace, ReadPlace, WritePlace},
+    {"text", texts::kKindText, ReadText, WriteText},
 };
 
 std::string KindNames() {
@@ -274,7 +292,7 @@ bool RowWriter::IntList(std::string_view key, std::span<const int32_t> values) {
 
 bool RowWriter::Text(std::string_view key, const std::string& value) {
   Key(key);
-  out_ += Json(value).dump();
+  out_ += Json(value).dump(-1, ' ', false, Json::error_handler_t::replace);
   return true;
 }
 

@@ -46,6 +46,7 @@ inline constexpr char kMacroFileMustBeNonNegative[] = "0到2147483647之间的�
 inline constexpr char kMacroFileMustBeKeyCode[] = "不为0的整数（-2147483648到2147483647）";
 inline constexpr char kMacroFileMustBeSpeed[] = "0.1到10之间的数";
 inline constexpr char kMacroFileMustBeNotches[] = "-100到100之间、不为0的整数";
+inline constexpr char kMacroFileMustBeRowText[] = "1到1000个字符的文本";
 inline constexpr char kMacroFileMustBeBool[] = "true或false";
 inline constexpr char kMacroFileMustBeSeed[] = "0到18446744073709551615之间的整数";
 inline constexpr char kMacroFileMustBeText[] = "文本";
