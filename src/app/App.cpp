@@ -128,7 +128,8 @@ void App::BeginEditSelectedRow() {
 
 RowEditor& App::Editor(RowKind kind) {
   switch (kind) {
-    case RowKind::Keys: return keyEditor_;
+    case RowKind::Keys:
+    case RowKind::Text: return keyEditor_;
     case RowKind::Delay: return delayEditor_;
     case RowKind::Mouse:
     case RowKind::Other: break;

@@ -168,13 +168,11 @@ bool WriteWheel(const StoredOperation& row, RowWriter& out) {
 
 // ---- text: 参数一 the text typed, line breaks as Enter ----
 
-constexpr size_t kMaxTextLength = 1000;
-
 void ReadText(FieldReader& in, StoredOperation& row) {
   std::string text;
   if (!in.Text("text", text)) return;
   const size_t length = Utf8Length(text);
-  if (length == 0 || length > kMaxTextLength) {
+  if (length == 0 || length > kMaxTextRowChars) {
     in.Refuse("text", texts::kMacroFileMustBeRowText);
     return;
   }

@@ -49,6 +49,16 @@ bool IsValidUtf8(std::string_view s) {
   return true;
 }
 
+std::string CutWithEllipsis(std::string_view s, size_t n) {
+  size_t chars = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    // A character starts at every byte that is no continuation byte.
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) continue;
+    if (chars++ == n) return std::string(s.substr(0, i)) + "…";
+  }
+  return std::string(s);
+}
+
 std::u32string CodePointsOfUtf8(std::string_view s) {
   std::u32string out;
   out.reserve(s.size());
