@@ -121,7 +121,7 @@ TEST_F(StoreUpgrade, FailedUpgradeLeavesTheFileByteForByteAndSaysSo) {
   }
 }
 
-// A newer file may hold what this program cannot keep; a file without a version was never ours.
+// Version 3: 参数一 of a text row holds 1000 characters, of every other row still 50.
 TEST_F(StoreUpgrade, ATextRowKeepsAThousandCharactersAndOtherRowsStillFifty) {
   ASSERT_TRUE(ExecSql(path, "DELETE FROM 数据存放 WHERE ID = (SELECT max(ID) FROM 数据存放)"));
   const std::string lastId = QueryText(path, "SELECT seq FROM sqlite_sequence WHERE name = '数据存放'");
@@ -138,6 +138,7 @@ TEST_F(StoreUpgrade, ATextRowKeepsAThousandCharactersAndOtherRowsStillFifty) {
   EXPECT_TRUE(store.InsertOperation(StoredOperation{0, "键盘操作", "0", "0", std::string(50, '1'), "", "", "0"}));
 }
 
+// A newer file may hold what this program cannot keep; a file without a version was never ours.
 TEST_F(StoreUpgrade, VersionsWithoutAStepAreRefusedAndLeftUntouched) {
   const std::pair<int, ConnectError> cases[] = {
       {schema::kUserVersion + 1, ConnectError::NewerVersion},
