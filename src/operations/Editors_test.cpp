@@ -371,6 +371,9 @@ const char kDelayLog[] = "系统提示：成功添加延迟操作....";
 const char kWheelLog[] = "系统提示：成功添加鼠标滚轮操作....";
 const char kTextLog[] = "系统提示：成功添加文本输入操作....";
 
+// Columns 2..8 of a text row.
+Cells TextRow(const std::string& text) { return {"输入文本", "0", "0", text, "0", "0", "0"}; }
+
 std::string Repeat(const std::string& each, int count) {
   std::string s;
   for (int i = 0; i < count; ++i) s += each;
@@ -418,22 +421,15 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptedCase{"KeysStayAsTyped", Editor::Keys, {"086", "", "+9"},
                      {"键盘操作", "0", "0", "086", "0", "+9", "0"},
                      {"键盘操作", "0", "0", "086", "0", "+9", "0"}, kKeysLog},
-        AcceptedCase{"TextAscii", Editor::Text, {"Hello, world!"},
-                     {"输入文本", "0", "0", "Hello, world!", "0", "0", "0"},
-                     {"输入文本", "0", "0", "Hello, world!", "0", "0", "0"}, kTextLog},
-        AcceptedCase{"TextChineseAndEmoji", Editor::Text, {"你好😀"},
-                     {"输入文本", "0", "0", "你好😀", "0", "0", "0"},
-                     {"输入文本", "0", "0", "你好😀", "0", "0", "0"}, kTextLog},
+        AcceptedCase{"TextAscii", Editor::Text, {"Hello, world!"}, TextRow("Hello, world!"), TextRow("Hello, world!"), kTextLog},
+        AcceptedCase{"TextChineseAndEmoji", Editor::Text, {"你好😀"}, TextRow("你好😀"), TextRow("你好😀"), kTextLog},
         // The box gives its line breaks as CR LF; the row keeps them as LF, as a macro file does.
         AcceptedCase{"TextLineBreaksKeptAsNewline", Editor::Text, {"a\r\nb\rc\n"},
-                     {"输入文本", "0", "0", "a\nb\nc\n", "0", "0", "0"},
-                     {"输入文本", "0", "0", "a\nb\nc\n", "0", "0", "0"}, kTextLog},
+                     TextRow("a\nb\nc\n"), TextRow("a\nb\nc\n"), kTextLog},
         AcceptedCase{"TextLongerThanTheOtherColumns", Editor::Text, {Repeat("x", 51)},
-                     {"输入文本", "0", "0", Repeat("x", 51), "0", "0", "0"},
-                     {"输入文本", "0", "0", Repeat("x", 51), "0", "0", "0"}, kTextLog},
+                     TextRow(Repeat("x", 51)), TextRow(Repeat("x", 51)), kTextLog},
         AcceptedCase{"TextOfAThousandCharacters", Editor::Text, {Repeat("字", 999) + "😀"},
-                     {"输入文本", "0", "0", Repeat("字", 999) + "😀", "0", "0", "0"},
-                     {"输入文本", "0", "0", Repeat("字", 999) + "😀", "0", "0", "0"}, kTextLog},
+                     TextRow(Repeat("字", 999) + "😀"), TextRow(Repeat("字", 999) + "😀"), kTextLog},
         AcceptedCase{"Delay", Editor::Delay, {"4000"},
                      {"延迟", "0", "0", "0", "0", "0", "4000"},
                      {"延迟", "0", "0", "0", "0", "0", "4000"}, kDelayLog},
