@@ -7,7 +7,7 @@
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 acc_scenario 14_text_row
 
-readonly TEXT="你好😀ABCDEFGHIJKLMNOPQRSTUVWXYZ"  # 30 characters, the emoji one of them
+readonly TEXT="你好😀ABCDEFGHIJKLMNOPQRSTUVWXYZ"  # 29 characters, the emoji one of them
 readonly SHOWN="你好😀ABCDEFGHIJKLMNOPQ…"
 EDITED="改😀$(printf 'z%.0s' {1..58})"  # 60 characters: more than any other row's 参数一 holds
 EDITED_SHOWN="改😀$(printf 'z%.0s' {1..18})…"
@@ -27,14 +27,14 @@ if d wait-window "$KEYS" 5000 >/dev/null; then
   shot editor-keys-text "$KEYS"
   dc click "$KEYS" kKeyTextAdd
   dc wait-text "$MAIN" kStatusLog "系统提示：成功添加文本输入操作...." 3000 >/dev/null || fail "the add is logged"
-  check_no_msgbox "a text of 30 characters"
+  check_no_msgbox "a text of 29 characters"
   check_eq "the box is emptied" "" "$(dc text "$KEYS" kKeyText)"
   d close "$KEYS"
 else
   fail "the key editor opens"
 fi
 check_eq "the list shows the text cut after 20 characters" "1	1	输入文本	0	0	$SHOWN	0	0	0" "$(xs_rows)"
-check_eq "the store keeps the whole text" "输入文本|$TEXT|30" "$(sql 'SELECT 类型,参数一,length(参数一) FROM 数据存放')"
+check_eq "the store keeps the whole text" "输入文本|$TEXT|29" "$(sql 'SELECT 类型,参数一,length(参数一) FROM 数据存放')"
 shot main-text-row "$MAIN"
 
 # One counted pass with the target focused.
