@@ -2,7 +2,8 @@
 # Every benchmark in one command: builds what is missing (host Release and the Windows programs),
 # runs the host reload and macro-file benches, then under wine on a private Xvfb the delay,
 # StatusLog, timing at a target window, start-up (with peak working set), stop-latency and
-# recording-hook benches, measures xingsuo.exe's size, and ends with one table of figures. Figures
+# recording-hook benches, measures xingsuo.exe's size, replays a recording of real input against
+# the original, and ends with one table of figures. Figures
 # only: the exit code says whether every bench ran, never whether a goal was met. bench/README.md
 # says what each figure means.
 #   bench/run.sh [--quick]      --quick: fewer rounds and samples, no 100,000-line whole-text rewrite
@@ -58,7 +59,7 @@ configure "$WIN_BUILD" -DCMAKE_TOOLCHAIN_FILE="$XS_ROOT/cmake/mingw-w64.cmake" |
 cmake --build "$HOST_BUILD" --target operations_reload_bench macrofile_bench macros_bench || failed+=("host build")
 # The start-up yardstick empty_window is a GUI program as small as a window allows, linked like
 # xingsuo.exe.
-cmake --build "$WIN_BUILD" --target xingsuo xstarget log_bench timeline_bench startup_bench stop_latency_bench \
+cmake --build "$WIN_BUILD" --target xingsuo xstarget xsdriver log_bench timeline_bench startup_bench stop_latency_bench \
   hook_bench empty_window ||
   failed+=("Windows build")
 # The delay bench is built on its own: one that does not build leaves the others running.
@@ -158,6 +159,10 @@ if [ -f "$EXE" ]; then
 fi
 
 xs_xvfb_cleanup
+
+# Recording fidelity: the acceptance scenario that records real input and replays it, with its
+# gaps as figures. It brings its own display and wine server (and ends that server).
+run record 600 env XS_FIDELITY_OUT="$FIGURES" bash "$XS_ROOT/acceptance/run.sh" "$WIN_BUILD" 14_record
 
 say "figures ($(date '+%Y-%m-%d %H:%M'); $(nproc) processors; load average$(uptime | sed 's/.*load average//'))"
 awk -F'|' '

@@ -6,6 +6,7 @@
 // ticks of the tick count, too coarse for the timing benchmarks):
 //   <ms since start> WM_LBUTTONDOWN client=<x>,<y> screen=<x>,<y>
 //   <ms since start> WM_KEYDOWN vk=<n> scan=<n> ext=<0|1>
+//   <ms since start> WM_MOUSEWHEEL delta=<n> screen=<x>,<y>
 // Mouse moves are written only when the position changed since the last written move.
 #include <windows.h>
 
@@ -77,6 +78,12 @@ LRESULT CALLBACK Proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     return 0;
   }
   switch (msg) {
+    case WM_MOUSEWHEEL: {
+      // lParam of a wheel message is already in screen coordinates.
+      Write("WM_MOUSEWHEEL delta=" + std::to_string(static_cast<short>(HIWORD(wp))) + " screen=" +
+            std::to_string(static_cast<short>(LOWORD(lp))) + "," + std::to_string(static_cast<short>(HIWORD(lp))));
+      return 0;
+    }
     case WM_CHAR: Write("WM_CHAR ch=" + std::to_string(wp)); return 0;
     case WM_SETFOCUS: Write("WM_SETFOCUS"); return 0;
     case WM_KILLFOCUS: Write("WM_KILLFOCUS"); return 0;

@@ -1,7 +1,7 @@
 #pragma once
 // What the start-up and stop benches share: start a program, find its main window from outside,
 // read its controls across the process boundary, swap the store file, time with the performance
-// counter. Everything here acts as another program would; xingsuo.exe has no hook for the benches.
+// counter (Timing.h). Everything here acts as another program would; xingsuo.exe has no hook for the benches.
 #include <windows.h>
 #include <psapi.h>
 
@@ -13,31 +13,12 @@
 #include <vector>
 
 #include "SqlFile.h"
+#include "Timing.h"
 #include "StorePath.h"
 #include "Utf16.h"
 #include "store/Store.h"
 
 namespace xs::bench {
-
-inline double NowMs() {
-  static const double perMs = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return static_cast<double>(f.QuadPart) / 1e3;
-  }();
-  LARGE_INTEGER c;
-  QueryPerformanceCounter(&c);
-  return static_cast<double>(c.QuadPart) / perMs;
-}
-
-inline double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-inline double Max(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
-inline double Min(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
 
 // A started program; closed (WM_CLOSE, then killed after a grace time) when it goes.
 class Child {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "MessagePump.h"
+#include "Timing.h"
 #include "Program.h"
 #include "Utf16.h"
 #include "Win32InputBackend.h"
@@ -28,24 +29,8 @@
 
 namespace {
 
-double NowUs() {
-  static const double perUs = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return static_cast<double>(f.QuadPart) / 1e6;
-  }();
-  LARGE_INTEGER c;
-  QueryPerformanceCounter(&c);
-  return static_cast<double>(c.QuadPart) / perUs;
-}
-
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-double Worst(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
+using xs::bench::Median;
+using xs::bench::NowUs;
 
 // The window the presses go to: it notes when each WM_KEYDOWN is dispatched.
 double g_keyDownAt = 0;
@@ -153,9 +138,9 @@ int wmain(int argc, wchar_t** argv) {
       perBatch.push_back((NowUs() - t0) / 1000);
     }
     rowMedian = Median(perRow);
-    rowWorst = Worst(perRow);
+    rowWorst = xs::bench::Max(perRow);
     batchMedian = Median(perBatch);
-    batchWorst = Worst(perBatch);
+    batchWorst = xs::bench::Max(perBatch);
     DestroyWindow(target);
     program.Main().Destroy();
   }
@@ -163,16 +148,16 @@ int wmain(int argc, wchar_t** argv) {
   fs::remove_all(folder, ignored);
 
   std::printf("key press, SendInput to WM_KEYDOWN (%zu / %zu presses)\n", off.size(), on.size());
-  std::printf("  without hooks      median %.0f us, worst %.0f us\n", Median(off), Worst(off));
-  std::printf("  while recording    median %.0f us, worst %.0f us\n", Median(on), Worst(on));
+  std::printf("  without hooks      median %.0f us, worst %.0f us\n", Median(off), xs::bench::Max(off));
+  std::printf("  while recording    median %.0f us, worst %.0f us\n", Median(on), xs::bench::Max(on));
   std::printf("one recorded row kept alone (store insert + list): median %.2f ms, worst %.2f ms\n", rowMedian,
               rowWorst);
   std::printf("four rows kept together (one transaction):      median %.2f ms, worst %.2f ms\n", batchMedian,
               batchWorst);
   std::printf("FIGURE|hooks|key press to WM_KEYDOWN, without hooks: median / worst|%.2f / %.2f|ms|\n",
-              Median(off) / 1000, Worst(off) / 1000);
+              Median(off) / 1000, xs::bench::Max(off) / 1000);
   std::printf("FIGURE|hooks|key press to WM_KEYDOWN, while recording: median / worst|%.2f / %.2f|ms|\n",
-              Median(on) / 1000, Worst(on) / 1000);
+              Median(on) / 1000, xs::bench::Max(on) / 1000);
   std::printf("FIGURE|hooks|what the hooks add to a key press (median)|%.2f|ms|\n", overhead / 1000);
   std::printf("FIGURE|hooks|one recorded row kept alone (full syncs): median / worst|%.2f / %.2f|ms|\n",
               rowMedian, rowWorst);

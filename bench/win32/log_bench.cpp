@@ -23,6 +23,7 @@
 #include "Layout.h"
 #include "Program.h"
 #include "MessagePump.h"
+#include "Timing.h"
 #include "Utf16.h"
 
 namespace {
@@ -35,23 +36,8 @@ constexpr int kChunk = 1000;
 constexpr int kBlock = 100;  // lines per timed block
 constexpr int kWarmUp = 20;  // lines appended untimed after the box is reset, before a block
 
-double NowUs() {
-  static const double perUs = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return static_cast<double>(f.QuadPart) / 1e6;
-  }();
-  LARGE_INTEGER c;
-  QueryPerformanceCounter(&c);
-  return static_cast<double>(c.QuadPart) / perUs;
-}
-
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
+using xs::bench::Median;
+using xs::bench::NowUs;
 
 // Lines in the box once the StatusLog has written `written` lines into an empty box: it grows to
 // kKeep + kChunk, and the next line drops it back to kKeep.

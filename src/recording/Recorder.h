@@ -95,6 +95,8 @@ class Recorder {
   void EmitWheel(const WheelTurn& w);
   void EmitKeys(const std::vector<int32_t>& codes, uint32_t timeMs);
   void BeginAction(uint32_t timeMs);
+  // A key, a button or the wheel came while modifiers are held.
+  void UseModifiers();
   void Add(StoredOperation row);
 
   bool IsOwnWindow(WindowHandle w);
@@ -118,6 +120,8 @@ class Recorder {
   std::bitset<256> ignoredKey_;         // went down on one of our own windows
   std::vector<uint8_t> modifiersDown_;  // in press order
   std::optional<ModifierGroup> group_;
+  // When the first modifier of the next chord went down: a chord is one action from there.
+  std::optional<uint32_t> chordStartMs_;
   std::vector<std::string> placedProcesses_;
   std::map<uint32_t, std::string> processNames_;
 };

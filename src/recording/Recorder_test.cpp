@@ -226,7 +226,18 @@ TEST(Recorder, KeysBecomeKeyRowsAndChords) {
       {"two chords on one hold of the modifier",
        {KeyDown(162, 1000), KeyDown(67, 1100), KeyUp(67, 1150), KeyDown(86, 1300), KeyUp(86, 1350),
         KeyUp(162, 1400)},
-       {"keys 17 67", "delay 200", "keys 17 86"}},
+       {"keys 17 67", "delay 300", "keys 17 86"}},
+      {"a chord's action begins when its first modifier goes down",
+       {KeyDown(65, 1000), KeyUp(65, 1050), KeyDown(162, 1200), KeyDown(160, 1230), KeyDown(67, 1260),
+        KeyUp(67, 1300), KeyUp(160, 1310), KeyUp(162, 1320), KeyDown(66, 1500)},
+       {"keys 65", "delay 200", "keys 17 16 67", "delay 300", "keys 66"}},
+      {"a second chord on the same hold begins at its key, a modifier added for it at that modifier",
+       {KeyDown(162, 1000), KeyDown(67, 1100), KeyUp(67, 1150), KeyDown(86, 1300), KeyUp(86, 1350),
+        KeyDown(160, 1500), KeyDown(83, 1540)},
+       {"keys 17 67", "delay 300", "keys 17 86", "delay 200", "keys 17 16 83"}},
+      {"a click while a modifier is held ends the modifier's claim on the next chord",
+       {KeyDown(162, 1000), Down(L, 300, 300, 1100), Up(L, 300, 300, 1110), KeyDown(86, 1400)},
+       {"place notepad.exe 150 250", "move 300,300", "click 左键 单击", "delay 300", "keys 17 86"}},
       {"a lone modifier is a row of its own, at the time it went down",
        {KeyDown(65, 1000), KeyUp(65, 1050), KeyDown(164, 1200), KeyUp(164, 1300)},
        {"keys 65", "delay 200", "keys 18"}},
@@ -384,6 +395,21 @@ TEST(Recorder, AWheelTurnIsFinalOnceNoNotchCameFor100Ms) {
   EXPECT_EQ(rig.Described(), (Rows{"move 300,300", "wheel 2"}));
 }
 
+// The ticks' clock and the events' own stamps are read apart (under wine the hook's stamps run a
+// few milliseconds ahead of the tick count): a tick stamped before the last event is no time passed.
+TEST(Recorder, ATickStampedBeforeTheLastEventSettlesNothing) {
+  Rig rig;
+  Recorder& r = rig.Make();
+  r.OnEvent(Wheel(120, 300, 300, 1000));
+  r.OnEvent(Tick(995));
+  r.OnEvent(Wheel(120, 300, 300, 1030));
+  r.OnEvent(Down(L, 400, 400, 2000));
+  r.OnEvent(Up(L, 400, 400, 2010));
+  r.OnEvent(Tick(1990));
+  EXPECT_EQ(rig.Described(), (Rows{"move 300,300", "wheel 2"}))
+      << "one turn of two notches; the click still waits for a second one";
+}
+
 TEST(Recorder, RowsGoOutAsSoonAsTheyAreFinal) {
   Rig rig;
   Recorder& r = rig.Make();
@@ -417,7 +443,7 @@ TEST(Recorder, RecordedRowsHoldTheFieldsAsTheStoreKeepsThem) {
   using F = std::vector<std::string>;
   EXPECT_EQ(fields(rows[1]), (F{"鼠标移动", "300", "300", "", "", "", "0"}));
   EXPECT_EQ(fields(rows[2]), (F{"鼠标点击", "0", "0", "左键", "单击", "", "0"}));
-  EXPECT_EQ(fields(rows[3]), (F{"延迟", "0", "0", "", "", "", "110"}));
+  EXPECT_EQ(fields(rows[3]), (F{"延迟", "0", "0", "", "", "", "100"}));
   EXPECT_EQ(fields(rows[4]), (F{"键盘操作", "0", "0", "17", "65", "", "0"}));
   EXPECT_EQ(fields(rows[7]), (F{"鼠标滚轮", "0", "0", "-2", "", "", "0"}));
 }
