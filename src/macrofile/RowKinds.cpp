@@ -179,7 +179,13 @@ void ReadText(FieldReader& in, StoredOperation& row) {
   row.param1 = std::move(text);
 }
 
-bool WriteText(const StoredOperation& row, RowWriter& out) { return out.Text("text", row.param1); }
+bool WriteText(const StoredOperation& row, RowWriter& out) {
+  // The store holds at most 1000 characters; an empty text (another tool's row) no import takes.
+  if (row.param1.empty()) {
+    return out.Fail(FillText(texts::kMacroExportNoText, {IntToText(static_cast<int64_t>(out.RowNumber()))}));
+  }
+  return out.Text("text", row.param1);
+}
 
 constexpr RowKind kRowKinds[] = {
     {"move", texts::kKindMove, ReadMove, WriteMove},

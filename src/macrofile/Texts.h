@@ -72,6 +72,7 @@ inline constexpr char kMacroExportUnknownKind[] = "第%1条操作的类型“%2�
 inline constexpr char kMacroExportNotNumber[] = "第%1条操作的%2“%3”不是整数";
 inline constexpr char kMacroExportNotChoice[] = "第%1条操作的%2“%3”不是%4";
 inline constexpr char kMacroExportNoProcess[] = "第%1条操作的参数一“%2”不是1到50个字符的进程名";
+inline constexpr char kMacroExportNoText[] = "第%1条操作（输入文本）的参数一是空的，没有要输入的文本";
 inline constexpr char kMacroExportNoKey[] = "第%1条操作没有按键代码（参数一到参数三都为空或0）";
 inline constexpr char kMacroExportWriteFailed[] = "无法写入文件“%1”：%2";
 inline constexpr char kMacroExportReplaceFailed[] = "无法保存文件“%1”：%2";
