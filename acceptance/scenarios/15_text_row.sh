@@ -5,7 +5,7 @@
 # fills the box and turns only "添加文本" into "修改"; after a restart the row reads back whole.
 # shellcheck source=acceptance/lib.sh source-path=SCRIPTDIR/../..
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
-acc_scenario 14_text_row
+acc_scenario 15_text_row
 
 readonly TEXT="你好😀ABCDEFGHIJKLMNOPQRSTUVWXYZ"  # 29 characters, the emoji one of them
 readonly SHOWN="你好😀ABCDEFGHIJKLMNOPQ…"
