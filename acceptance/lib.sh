@@ -95,6 +95,14 @@ add_move_row() {  # <x> <y> <n>
   dc wait-rows "$MAIN" kList "$3" 3000 >/dev/null
 }
 
+# A real double click on row n (from 0) of the main list, which opens the row's editor in "修改"
+# mode; false when that editor's window does not show.
+edit_row() {  # <n> <editor window>
+  # shellcheck disable=SC2046
+  xclick $(dc row-centre "$MAIN" kList "$1") 1 2
+  d wait-window "$2" 5000 >/dev/null
+}
+
 # A real click through X at a screen point: "x y" as one argument or two.
 xclick() {  # xclick <x> <y> [button] [repeat]
   # No --sync: it waits for a motion event, which never comes when the pointer is there already.

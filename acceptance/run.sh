@@ -62,7 +62,9 @@ for n in $(seq 150 250); do
     kill -0 "$XVFB_PID" 2>/dev/null || break
     sleep 0.1
   done
-  if xdpyinfo -display ":$n" >/dev/null 2>&1; then
+  # Another suite's server on the same number answers too: only a display whose server is ours
+  # (still running after the answer) is taken, or its keys and clicks would reach our program.
+  if xdpyinfo -display ":$n" >/dev/null 2>&1 && sleep 0.2 && kill -0 "$XVFB_PID" 2>/dev/null; then
     export DISPLAY=":$n"
     break
   fi

@@ -17,7 +17,8 @@ xs_xvfb_spawn() {
     Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset </dev/null >"$log" 2>&1 &
     XS_XVFB_PID=$!
     for _ in $(seq 1 100); do
-      if xdpyinfo -display ":$n" >/dev/null 2>&1; then
+      # Another server on the same number would answer too: ours must still be running.
+      if xdpyinfo -display ":$n" >/dev/null 2>&1 && sleep 0.2 && kill -0 "$XS_XVFB_PID" 2>/dev/null; then
         export DISPLAY=":$n"
         xs_log "Xvfb on $DISPLAY (pid $XS_XVFB_PID)"
         return 0

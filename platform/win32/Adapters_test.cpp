@@ -44,7 +44,7 @@ struct Msg {
 
 bool IsRecorded(UINT m) {
   switch (m) {
-    case WM_KEYDOWN: case WM_KEYUP: case WM_SYSKEYDOWN: case WM_SYSKEYUP:
+    case WM_KEYDOWN: case WM_KEYUP: case WM_SYSKEYDOWN: case WM_SYSKEYUP: case WM_CHAR:
     case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN: case WM_RBUTTONUP: case WM_RBUTTONDBLCLK:
     case WM_MBUTTONDOWN: case WM_MBUTTONUP: case WM_MBUTTONDBLCLK:
@@ -345,6 +345,16 @@ TEST_F(InputTest, ChordArrivesInTheOrderSent) {
     EXPECT_FALSE(ExtendedOf(got[i].lParam));
   }
   EXPECT_EQ(GetKeyState(VK_CONTROL) & 0x8000, 0) << "Ctrl left held down";
+}
+
+// Unicode key events, not the keyboard layout: every character arrives as itself, one beyond the
+// BMP as its surrogate pair (two WM_CHARs), whatever layout is loaded.
+TEST_F(InputTest, TextArrivesAsCharactersWithAnEmojiAsASurrogatePair) {
+  EXPECT_EQ(input.SendText(U"a\u4F60\U0001F600\u00E9"), 4u);
+  const std::vector<Msg> got = WaitFor({WM_CHAR}, 5);
+  std::vector<WPARAM> chars;
+  for (const Msg& m : got) chars.push_back(m.wParam);
+  EXPECT_EQ(chars, (std::vector<WPARAM>{L'a', 0x4F60, 0xD83D, 0xDE00, 0xE9}));
 }
 
 struct MouseCase {

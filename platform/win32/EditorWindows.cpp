@@ -35,7 +35,8 @@ RowKind RowKindOf(EditorKind kind) {
 
 EditorKind EditorOf(RowKind kind) {
   switch (kind) {
-    case RowKind::Keys: return EditorKind::Keys;
+    case RowKind::Keys:
+    case RowKind::Text: return EditorKind::Keys;
     case RowKind::Delay: return EditorKind::Delay;
     case RowKind::Mouse:
     case RowKind::Place:
@@ -185,6 +186,7 @@ void EditorWindows::OnCommand(EditorKind kind, int id, int code) {
     case EditorKind::Keys:
       if (id == kConvertIn && code == EN_CHANGE) app_.Keys().OnConverterChanged();
       if (id == kKeyAdd && code == BN_CLICKED) app_.Keys().OnAdd();
+      if (id == kKeyTextAdd && code == BN_CLICKED) app_.Keys().OnAddText();
       break;
     case EditorKind::Delay:
       if (id == kDelayAdd && code == BN_CLICKED) app_.Delay().OnAdd();

@@ -145,6 +145,10 @@ constexpr ControlDef kKeys[] = {
      L"组合键操作，例如：CTRL+V 则参数一填写 17 参数二 则填写 86 参数三则不需要填写 如此类推",
      6, 149, 258, 64, 0},
     {Kind::Button, kKeyAdd, L"添加", 73, 221, 112, 32, 0},
+    // A "输入文本" row: below the key rows' controls, in the window made taller for them.
+    {Kind::Label, kKeyTextLabel, L"输入文本：", 6, 262, 80, 20, 0},
+    {Kind::TextEdit, kKeyText, L"", 6, 282, 258, 72, 0},
+    {Kind::Button, kKeyTextAdd, L"添加文本", 73, 362, 112, 32, 0},
 };
 
 constexpr ControlDef kDelay[] = {
@@ -208,6 +212,7 @@ ClassAndStyle ClassOf(Kind k) {
     case Kind::Edit:
     case Kind::NumberEdit: return {L"EDIT", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
     case Kind::LogEdit:
+    case Kind::TextEdit:
       return {L"EDIT", ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
     case Kind::ComboEdit: return {WC_COMBOBOXW, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP, 0};
     case Kind::ComboList: return {WC_COMBOBOXW, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0};
@@ -268,7 +273,8 @@ void SetupControl(HWND c, const ControlDef& row, UINT dpi) {
       break;
     }
     case Kind::NumberEdit: Subclass(c, NumberEditProc, 0); break;
-    case Kind::LogEdit: EditCtl_SetLimit(c, 0); break;  // 0: the largest a multi-line edit takes
+    case Kind::LogEdit:
+    case Kind::TextEdit: EditCtl_SetLimit(c, 0); break;  // 0: the largest a multi-line edit takes
     case Kind::List: {
       ListCtl_SetExtendedStyle(c, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_DOUBLEBUFFER);
       int i = 0;

@@ -20,6 +20,7 @@ enum class Kind {
   Edit,
   NumberEdit,  // edit box that takes only digits and '-' from the keyboard
   LogEdit,     // the StatusLog: multi-line, vertical scroll bar
+  TextEdit,    // multi-line, word-wrapped, Enter makes a line break
   ComboEdit,   // editable combo box with a drop-down list
   ComboList,   // drop-down list of the row's items
   List,        // report list view (owner data)
@@ -127,6 +128,7 @@ enum MouseId : int {
 enum KeyId : int {
   kKey1Label = 300, kKey1, kKey2Label, kKey2, kKey3Label, kKey3, kConvertLabel, kConvertIn, kConvertOut,
   kHintEnter, kHintShift, kHintTab, kHintCtrl, kHintDel, kHintAlt, kKeyHelp, kKeyAdd,
+  kKeyTextLabel, kKeyText, kKeyTextAdd,  // a "输入文本" row
 };
 enum DelayId : int { kDelayLabel = 400, kDelayValue, kDelayHint, kDelayAdd };
 // The input box that asks for a name.
@@ -149,7 +151,9 @@ std::span<const ListColumnDef> ColumnsOf(int listId);
 // Outer sizes at 96 DPI.
 inline constexpr SIZE kMainSize{805, 446};
 inline constexpr SIZE kMouseEditorSize{339, 224};
-inline constexpr SIZE kKeyEditorSize{280, 295};
+// The key editor is 145 taller than its first design (280 x 295): its text row's box and button
+// stand below everything that was there.
+inline constexpr SIZE kKeyEditorSize{280, 440};
 inline constexpr SIZE kDelayEditorSize{226, 141};
 inline constexpr SIZE kInputBoxSize{360, 148};
 

@@ -213,7 +213,7 @@ LRESULT MainWindow::OnNotify(const NMHDR& hdr, LPARAM lp) {
   if ((rows || macros) && hdr.code == LVN_GETDISPINFOW) {
     auto& item = reinterpret_cast<NMLVDISPINFOW*>(lp)->item;
     if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
-      cellText_ = Widen(rows ? app_.List().CellText(item.iItem, item.iSubItem)
+      cellText_ = Widen(rows ? app_.List().ShownCellText(item.iItem, item.iSubItem)
                              : app_.Macros().CellText(item.iItem, item.iSubItem));
       lstrcpynW(item.pszText, cellText_.c_str(), item.cchTextMax);
     }

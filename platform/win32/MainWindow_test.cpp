@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <span>
 #include <string>
@@ -502,7 +504,7 @@ TEST_F(MainWindowTest, EditorsOpenOnceAtTheirSizesAndKeepTheirValues) {
     SIZE size;
   } editors[] = {
       {EditorKind::Mouse, L"XsMouseEditor", {339, 224}},
-      {EditorKind::Keys, L"XsKeyEditor", {280, 295}},
+      {EditorKind::Keys, L"XsKeyEditor", {280, 440}},
       {EditorKind::Delay, L"XsDelayEditor", {226, 141}},
   };
   for (const auto& e : editors) {
@@ -541,6 +543,29 @@ TEST_F(MainWindowTest, EditorsOpenOnceAtTheirSizesAndKeepTheirValues) {
   EXPECT_EQ(SendMessageW(GetDlgItem(keys, kConvertIn), EM_GETLIMITTEXT, 0, 0), 1);
   V().SetText(Control::KeyConvertIn, "a");
   EXPECT_EQ(V().Text(Control::KeyConvertOut), "65");
+  // The text row's box and button stand in the window below the key rows' controls, which keep
+  // their places; the box shows the core's "\n" as line breaks and gives them back as "\r\n".
+  RECT client{};
+  GetClientRect(keys, &client);
+  const int textIds[] = {kKeyTextLabel, kKeyText, kKeyTextAdd};
+  for (const int id : textIds) {
+    const RECT r = RectInParent(GetDlgItem(keys, id));
+    EXPECT_GE(r.left, 0) << id;
+    EXPECT_LE(r.right, client.right) << id;
+    EXPECT_LE(r.bottom, client.bottom) << id;
+    for (const ControlDef& row : KeyEditorLayout()) {
+      if (std::find(std::begin(textIds), std::end(textIds), row.id) != std::end(textIds)) continue;
+      const RECT other = RectInParent(GetDlgItem(keys, row.id));
+      RECT both{};
+      EXPECT_FALSE(IntersectRect(&both, &r, &other)) << id << " covers " << row.id;
+    }
+  }
+  EXPECT_EQ(RectInParent(GetDlgItem(keys, kKeyAdd)).top, S(221));
+  EXPECT_EQ(Ctl_GetText(GetDlgItem(keys, kKeyTextAdd)), L"添加文本");
+  V().SetText(Control::KeyText, "一\n二");
+  EXPECT_EQ(Ctl_GetText(GetDlgItem(keys, kKeyText)), L"一\r\n二");
+  EXPECT_EQ(V().Text(Control::KeyText), "一\r\n二");
+  EXPECT_EQ(SendMessageW(GetDlgItem(keys, kKeyText), EM_GETLINECOUNT, 0, 0), 2);
 
   // Closing destroys the window; its controls then read as empty.
   SendMessageW(mouse, WM_CLOSE, 0, 0);

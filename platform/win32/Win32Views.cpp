@@ -18,7 +18,19 @@ struct Where {
   Surface surface;
   int id;
   bool combo;
+  bool lines = false;  // a multi-line edit box, whose line breaks are "\r\n"
 };
+
+// The core's line breaks are "\n"; a multi-line edit box shows only "\r\n" as one.
+std::wstring WithCrLf(std::wstring_view text) {
+  std::wstring out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == L'\n' && (i == 0 || text[i - 1] != L'\r')) out += L'\r';
+    out += text[i];
+  }
+  return out;
+}
 
 Where WhereIs(Control c) {
   switch (c) {
@@ -43,9 +55,11 @@ Where WhereIs(Control c) {
     case Control::Key3: return {Surface::KeyEditor, kKey3, false};
     case Control::KeyConvertIn: return {Surface::KeyEditor, kConvertIn, false};
     case Control::KeyConvertOut: return {Surface::KeyEditor, kConvertOut, false};
+    case Control::KeyText: return {Surface::KeyEditor, kKeyText, false, true};
     case Control::DelayValue: return {Surface::DelayEditor, kDelayValue, false};
     case Control::MouseAdd: return {Surface::MouseEditor, kMouseAdd, false};
     case Control::KeyAdd: return {Surface::KeyEditor, kKeyAdd, false};
+    case Control::KeyTextAdd: return {Surface::KeyEditor, kKeyTextAdd, false};
     case Control::DelayAdd: return {Surface::DelayEditor, kDelayAdd, false};
     case Control::PauseAfterMoveClick: return {Surface::Main, kPauseAfterMoveClick, false};
     case Control::AddPlace: return {Surface::Main, kAddPlace, false};
@@ -106,7 +120,8 @@ void Win32Views::SetText(Control c, std::string_view text) {
     ComboCtl_Select(w, ComboCtl_FindExact(w, Widen(text)));
     return;
   }
-  SetWindowTextW(w, Widen(text).c_str());
+  const std::wstring wide = Widen(text);
+  SetWindowTextW(w, (WhereIs(c).lines ? WithCrLf(wide) : wide).c_str());
 }
 
 void Win32Views::SetEnabled(Control c, bool enabled) {

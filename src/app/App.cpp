@@ -139,7 +139,8 @@ void App::OnTabPageChanged() {
 
 RowEditor& App::Editor(RowKind kind) {
   switch (kind) {
-    case RowKind::Keys: return keyEditor_;
+    case RowKind::Keys:
+    case RowKind::Text: return keyEditor_;
     case RowKind::Delay: return delayEditor_;
     case RowKind::Place: return placeEditor_;
     case RowKind::Mouse:

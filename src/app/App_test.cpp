@@ -142,18 +142,19 @@ TEST(EditingRows, TheSelectedRowsKindPicksTheEditorThatShowsIt) {
   ASSERT_TRUE(f.app->GetStore().InsertDelay("250"));
   ASSERT_TRUE(f.app->GetStore().InsertKeys("65", "", ""));
   ASSERT_TRUE(f.app->GetStore().InsertClick("鼠标点击", "左键", "单击"));
+  ASSERT_TRUE(f.app->GetStore().InsertOperation(StoredOperation{0, "输入文本", "0", "0", "你好", "", "", "0"}));
   ASSERT_TRUE(::xs::testing::ExecSql(f.StorePath(), "INSERT INTO 数据存放 (类型) VALUES ('滚轮')"));
   f.app->List().Reload();
 
   f.views.listSelection = -1;
   EXPECT_FALSE(f.app->EditorForSelectedRow());
-  const RowKind kinds[] = {RowKind::Delay, RowKind::Keys, RowKind::Mouse};
-  for (int row = 0; row < 3; ++row) {
+  const RowKind kinds[] = {RowKind::Delay, RowKind::Keys, RowKind::Mouse, RowKind::Text};
+  for (int row = 0; row < 4; ++row) {
     f.views.listSelection = row;
     EXPECT_EQ(f.app->EditorForSelectedRow(), kinds[row]) << row;
   }
   EXPECT_TRUE(f.views.messages.empty());
-  f.views.listSelection = 3;
+  f.views.listSelection = 4;
   EXPECT_FALSE(f.app->EditorForSelectedRow());
   ASSERT_EQ(f.views.messages.size(), 1u);
   EXPECT_EQ(f.views.messages[0].text, "这一行不是鼠标、键盘或延迟操作，不能修改");
@@ -164,6 +165,14 @@ TEST(EditingRows, TheSelectedRowsKindPicksTheEditorThatShowsIt) {
   EXPECT_TRUE(f.app->Delay().Editing());
   EXPECT_EQ(f.views.Text(Control::DelayValue), "250");
   EXPECT_FALSE(f.app->Keys().Editing());
+
+  // A text row is edited in the key editor, through its own button.
+  f.views.listSelection = 3;
+  f.app->Keys().OnOpened();
+  f.app->BeginEditSelectedRow();
+  EXPECT_TRUE(f.app->Keys().Editing());
+  EXPECT_EQ(f.views.Text(Control::KeyText), "你好");
+  EXPECT_EQ(f.views.Text(Control::KeyTextAdd), "修改");
 }
 
 TEST(Startup, TakenHotKeysAreSaidAfterTheSuccessLine) {

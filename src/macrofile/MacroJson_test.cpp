@@ -30,6 +30,7 @@ StoredOperation Keys(std::string k1, std::string k2 = "", std::string k3 = "") {
   return Row("键盘操作", "0", "0", k1, k2, k3, "0");
 }
 StoredOperation Wheel(std::string notches) { return Row("鼠标滚轮", "0", "0", notches, "", "", "0"); }
+StoredOperation Text(std::string text) { return Row("输入文本", "0", "0", std::move(text), "", "", "0"); }
 
 void ExpectSameMacro(const MacroDocument& got, const MacroDocument& want) {
   EXPECT_EQ(got.name, want.name);
@@ -99,6 +100,9 @@ TEST(MacroFileRoundTrip, EveryKindAndEveryValueComesBackFieldForField) {
       Wheel("1"),
       Wheel("-100"),
       Wheel("100"),
+      Text("a"),
+      Text("你好，世界😀\n\"quoted\" \\ tab\t/"),
+      Text(std::string(1000, 'x')),
   };
   ExpectSameMacro(RoundTrip(macro), macro);
 }
@@ -381,11 +385,11 @@ const BadFileCase kBadFiles[] = {
     {"kind not text", WithRows(R"({"kind": 1})"), "第1条操作的“kind”必须是文本，而不是1"},
     {"unknown kind in the third row",
      WithRows(R"({"kind": "delay", "ms": 1}, {"kind": "delay", "ms": 2}, {"kind": "scroll", "notches": 3})"),
-     "第3条操作的类型\"scroll\"无法识别（这个版本的星梭认识move、click、delay、keys、wheel、place），请升级星梭后再导入"},
+     "第3条操作的类型\"scroll\"无法识别（这个版本的星梭认识move、click、delay、keys、wheel、place、text），请升级星梭后再导入"},
     {"long unknown kind cut short", WithRows(R"({"kind": ")" + std::string(100, 'k') + R"("})"),
-     "第1条操作的类型\"" + std::string(39, 'k') + "…无法识别（这个版本的星梭认识move、click、delay、keys、wheel、place），请升级星梭后再导入"},
+     "第1条操作的类型\"" + std::string(39, 'k') + "…无法识别（这个版本的星梭认识move、click、delay、keys、wheel、place、text），请升级星梭后再导入"},
     {"kind in another case", WithRows(R"({"kind": "Move", "x": 1, "y": 2})"),
-     "第1条操作的类型\"Move\"无法识别（这个版本的星梭认识move、click、delay、keys、wheel、place），请升级星梭后再导入"},
+     "第1条操作的类型\"Move\"无法识别（这个版本的星梭认识move、click、delay、keys、wheel、place、text），请升级星梭后再导入"},
     {"move without y", WithRows(R"({"kind": "move", "x": 1})"), "第1条操作缺少“y”"},
     {"move x beyond 32 bits", WithRows(R"({"kind": "move", "x": 2147483648, "y": 0})"),
      "第1条操作的“x”必须是-2147483648到2147483647之间的整数，而不是2147483648"},
@@ -412,6 +416,10 @@ const BadFileCase kBadFiles[] = {
     {"place top as text", WithRows(R"({"kind": "place", "process": "a.exe", "top": "1", "left": 2})"),
      "第1条操作的“top”必须是-2147483648到2147483647之间的整数，而不是\"1\""},
     {"place without left", WithRows(R"({"kind": "place", "process": "a.exe", "top": 1})"), "第1条操作缺少“left”"},
+    {"text empty", WithRows(R"({"kind": "text", "text": ""})"), "第1条操作的“text”必须是1到1000个字符的文本，而不是\"\""},
+    {"text past 1000 characters", WithRows(R"({"kind": "text", "text": ")" + std::string(1001, 'x') + R"("})"),
+     "第1条操作的“text”必须是1到1000个字符的文本，而不是\"" + std::string(39, 'x') + "…"},
+    {"text as a number", WithRows(R"({"kind": "text", "text": 5})"), "第1条操作的“text”必须是文本，而不是5"},
     {"wheel without notches", WithRows(R"({"kind": "wheel"})"), "第1条操作缺少“notches”"},
     {"wheel of 0 notches", WithRows(R"({"kind": "wheel", "notches": 0})"),
      "第1条操作的“notches”必须是-100到100之间、不为0的整数，而不是0"},
@@ -481,6 +489,8 @@ const UnwritableCase kUnwritable[] = {
     {"no key at all", Macro({Keys("0", "", "0")}), "无法导出：第1条操作没有按键代码（参数一到参数三都为空或0）"},
     {"place without process", Macro({Place("", "1", "2")}), "无法导出：第1条操作的参数一“”不是1到50个字符的进程名"},
     {"place top not a number", Macro({Place("a.exe", "x", "2")}), "无法导出：第1条操作的坐标X“x”不是整数"},
+    {"text empty", Macro({Delay("1"), Row("输入文本", "0", "0", "", "", "", "0")}),
+     "无法导出：第2条操作（输入文本）的参数一是空的，没有要输入的文本"},
     {"empty name", Macro({}, {}, ""), "无法导出：宏名称不能为空"},
     {"long name", Macro({}, {}, Fifty("名") + "名"), "无法导出：宏名称不能超过50个字符（现有51个）"},
     {"name not UTF-8", Macro({}, {}, "\xBA\xEA"), "无法导出：宏名称不是有效的UTF-8文本"},

@@ -166,6 +166,27 @@ bool WriteWheel(const StoredOperation& row, RowWriter& out) {
   return out.Int("notches", row.param1, texts::kMacroFileColumnParam1);
 }
 
+// ---- text: 参数一 the text typed, line breaks as Enter ----
+
+void ReadText(FieldReader& in, StoredOperation& row) {
+  std::string text;
+  if (!in.Text("text", text)) return;
+  const size_t length = Utf8Length(text);
+  if (length == 0 || length > kMaxTextRowChars) {
+    in.Refuse("text", texts::kMacroFileMustBeRowText);
+    return;
+  }
+  row.param1 = std::move(text);
+}
+
+bool WriteText(const StoredOperation& row, RowWriter& out) {
+  // The store holds at most 1000 characters; an empty text (another tool's row) no import takes.
+  if (row.param1.empty()) {
+    return out.Fail(FillText(texts::kMacroExportNoText, {IntToText(static_cast<int64_t>(out.RowNumber()))}));
+  }
+  return out.Text("text", row.param1);
+}
+
 constexpr RowKind kRowKinds[] = {
     {"move", texts::kKindMove, ReadMove, WriteMove},
     {"click", texts::kKindClick, ReadClick, WriteClick},
@@ -173,6 +194,7 @@ constexpr RowKind kRowKinds[] = {
     {"keys", texts::kKindKeys, ReadKeys, WriteKeys},
     {"wheel", texts::kKindWheel, ReadWheel, WriteWheel},
     {"place", texts::kKindPlace, ReadPlace, WritePlace},
+    {"text", texts::kKindText, ReadText, WriteText},
 };
 
 std::string KindNames() {
@@ -274,7 +296,7 @@ bool RowWriter::IntList(std::string_view key, std::span<const int32_t> values) {
 
 bool RowWriter::Text(std::string_view key, const std::string& value) {
   Key(key);
-  out_ += Json(value).dump();
+  out_ += Json(value).dump(-1, ' ', false, Json::error_handler_t::replace);
   return true;
 }
 

@@ -22,7 +22,7 @@ class RowWriter {
   bool OneOf(std::string_view key, const std::string& storeText, std::span<const Choice<const char*>> choices,
              const char* column);
   bool IntList(std::string_view key, std::span<const int32_t> values);
-  // A JSON string; the text must be UTF-8.
+  // A JSON string; bytes that are no UTF-8 come out as U+FFFD.
   bool Text(std::string_view key, const std::string& value);
   // Says why the row cannot be written; false.
   bool Fail(std::string message);

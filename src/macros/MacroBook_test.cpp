@@ -10,6 +10,8 @@
 
 #include "AppFixture.h"
 #include "macrofile/MacroFile.h"
+#include "operations/OperationList.h"
+#include "util/Utf8.h"
 
 namespace xs {
 namespace {
@@ -408,6 +410,39 @@ TEST_F(MacroBookTest, ExportThenImportGivesTheSameMacroAndMakesItCurrent) {
   EXPECT_EQ(imported->rows[0].param2, "86");
   EXPECT_EQ(f.app->List().RowCount(), 1);
   EXPECT_EQ(f.views.Selection(Control::RunMode), 1);
+}
+
+// A text row keeps its whole text (its 参数一 holds up to 1000 characters, other rows 50) from the
+// key editor through a restart, an export and an import.
+TEST_F(MacroBookTest, ATextRowKeepsItsWholeTextThroughRestartExportAndImport) {
+  std::string text = "第一行\n";
+  for (int i = 0; i < 994; ++i) text += static_cast<char>('a' + i % 26);
+  text += "😀\"";
+  ASSERT_EQ(Utf8Length(text), 1000u);
+  f.app->Keys().OnOpened();
+  f.views.SetText(Control::KeyText, text);
+  f.app->Keys().OnAddText();
+  ASSERT_EQ(f.app->List().RowCount(), 1);
+
+  ASSERT_TRUE(f.Restart());
+  f.views.page = 2;
+  ASSERT_EQ(f.app->List().RowCount(), 1);
+  EXPECT_EQ(f.app->List().CellText(0, kColParam1), text);
+
+  ::xs::testing::TempDir dir;
+  const std::string path = dir.Path("text.json");
+  book().OnTabPageChanged();
+  Select(kFirstMacroId);
+  f.views.saveFile = path;
+  book().OnExport();
+  f.views.openFile = path;
+  book().OnImport();
+  EXPECT_TRUE(f.views.messages.empty()) << f.views.messages[0].text;
+  const auto imported = book().DocumentOf(book().CurrentMacro());
+  ASSERT_TRUE(imported);
+  ASSERT_EQ(imported->rows.size(), 1u);
+  EXPECT_EQ(imported->rows[0].kind, "输入文本");
+  EXPECT_EQ(imported->rows[0].param1, text);
 }
 
 // ---- Options of the current macro ----

@@ -5,6 +5,7 @@
 #include "operations/Texts.h"
 #include "ports/InputBackend.h"
 #include "util/TextToInt.h"
+#include "util/Utf8.h"
 
 namespace xs {
 
@@ -40,6 +41,21 @@ void SelectEntry(Views& views, Control combo, const std::string& text) {
   views.SetSelection(combo, index);
 }
 
+// "\r\n" and a lone "\r" become "\n".
+std::string LineBreaksAsNewline(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r') {
+      out += text[i];
+      continue;
+    }
+    out += '\n';
+    if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+  }
+  return out;
+}
+
 // A key code cell shows "0" for a code left empty; editing it shows the empty box again.
 std::string KeyBoxText(const std::string& cell) { return cell == "0" ? std::string() : cell; }
 
@@ -52,19 +68,27 @@ StoredOperation Fields(std::string kind, std::string x, std::string y, std::stri
 
 // ---- RowEditor ----
 
-RowEditor::RowEditor(OperationList& list, Store& store, Views& views, StatusLog& log, RowKind kind, Control button)
-    : list_(list), store_(store), views_(views), log_(log), kind_(kind), button_(button) {}
+RowEditor::RowEditor(OperationList& list, Store& store, Views& views, StatusLog& log, std::vector<Maker> makers)
+    : list_(list), store_(store), views_(views), log_(log), makers_(std::move(makers)) {}
+
+const RowEditor::Maker* RowEditor::MakerOf(RowKind kind) const {
+  for (const Maker& m : makers_)
+    if (m.kind == kind) return &m;
+  return nullptr;
+}
 
 void RowEditor::BeginEdit(int row) {
   const int64_t id = list_.StoreIdOf(row);
-  if (id == 0 || list_.KindOfRow(row) != kind_) return;
+  const RowKind kind = list_.KindOfRow(row);
+  const Maker* maker = MakerOf(kind);
+  if (id == 0 || !maker) return;
+  // A row of another kind was being edited: its button reads as adding again.
+  ShowAdding();
   editing_ = id;
+  editingKind_ = kind;
   Fill(row);
-  views_.SetText(button_, EditCaption());
+  views_.SetText(maker->button, maker->editCaption);
 }
-
-const char* RowEditor::AddCaption() const { return texts::kAddCaption; }
-const char* RowEditor::EditCaption() const { return texts::kEditCaption; }
 
 void RowEditor::CancelEdit() {
   if (Editing()) OnOpened();
@@ -72,12 +96,13 @@ void RowEditor::CancelEdit() {
 
 void RowEditor::ShowAdding() {
   editing_.reset();
-  views_.SetText(button_, AddCaption());
+  editingKind_ = RowKind::Other;
+  for (const Maker& m : makers_) views_.SetText(m.button, m.addCaption);
 }
 
-bool RowEditor::Save(const StoredOperation& shown, const StoredOperation& stored,
+bool RowEditor::Save(RowKind kind, const StoredOperation& shown, const StoredOperation& stored,
                      const std::function<std::optional<int64_t>()>& insert, const char* addedLine) {
-  if (!editing_) {
+  if (!editing_ || kind != editingKind_) {
     const auto id = insert();
     if (!id) {
       // The window keeps its state, so the user can try again.
@@ -109,7 +134,7 @@ bool RowEditor::Save(const StoredOperation& shown, const StoredOperation& stored
 // ---- MouseEditor ----
 
 MouseEditor::MouseEditor(OperationList& list, Store& store, Views& views, StatusLog& log, InputBackend& input)
-    : RowEditor(list, store, views, log, RowKind::Mouse, Control::MouseAdd), input_(input) {}
+    : RowEditor(list, store, views, log, {{RowKind::Mouse, Control::MouseAdd, texts::kAddCaption, texts::kEditCaption}}), input_(input) {}
 
 void MouseEditor::OnOpened() {
   ShowAdding();
@@ -186,7 +211,7 @@ void MouseEditor::OnAdd() {
 void MouseEditor::AddClick() {
   const std::string button = views_.Text(Control::MouseButton);
   const std::string action = views_.Text(Control::MouseAction);
-  const bool saved = Save(Fields(texts::kKindClick, "0", "0", button, action, "0", "0"),
+  const bool saved = Save(RowKind::Mouse, Fields(texts::kKindClick, "0", "0", button, action, "0", "0"),
                           Fields(texts::kKindClick, "0", "0", button, action, "", "0"),
                           [&] { return store_.InsertClick(texts::kKindClick, button, action, list_.MacroId()); },
                           texts::kAddedClick);
@@ -202,7 +227,7 @@ void MouseEditor::AddMove() {
   }
   if (!IsNumberOrSay(views_, x, texts::kXNotNumber) || !IsNumberOrSay(views_, y, texts::kYNotNumber)) return;
   // The row shows the texts as typed; the store keeps their values (007 comes back as 7).
-  const bool saved = Save(Fields(texts::kKindMove, x, y, "0", "0", "0", "0"),
+  const bool saved = Save(RowKind::Mouse, Fields(texts::kKindMove, x, y, "0", "0", "0", "0"),
                           Fields(texts::kKindMove, x, y, "", "", "", "0"),
                           [&] { return store_.InsertMove(texts::kKindMove, x, y, list_.MacroId()); },
                           texts::kAddedMove);
@@ -219,7 +244,7 @@ void MouseEditor::AddWheel() {
   // Kept as its value, so 参数一 reads as a pass turns it.
   const std::string n = IntToText(*notches);
   const StoredOperation row = Fields(texts::kKindWheel, "0", "0", n, "", "", "0");
-  const bool saved = Save(Fields(texts::kKindWheel, "0", "0", n, "0", "0", "0"), row,
+  const bool saved = Save(RowKind::Mouse, Fields(texts::kKindWheel, "0", "0", n, "0", "0", "0"), row,
                           [&] { return store_.InsertOperation(row, list_.MacroId()); }, texts::kAddedWheel);
   if (saved) ResetAfterAdd();
 }
@@ -235,7 +260,9 @@ void MouseEditor::ResetAfterAdd() {
 // ---- KeyEditor ----
 
 KeyEditor::KeyEditor(OperationList& list, Store& store, Views& views, StatusLog& log)
-    : RowEditor(list, store, views, log, RowKind::Keys, Control::KeyAdd) {}
+    : RowEditor(list, store, views, log,
+                {{RowKind::Keys, Control::KeyAdd, texts::kAddCaption, texts::kEditCaption},
+                 {RowKind::Text, Control::KeyTextAdd, texts::kAddTextCaption, texts::kEditCaption}}) {}
 
 void KeyEditor::OnOpened() {
   ShowAdding();
@@ -244,6 +271,7 @@ void KeyEditor::OnOpened() {
   views_.SetText(Control::Key3, "");
   views_.SetText(Control::KeyConvertIn, "");
   views_.SetText(Control::KeyConvertOut, "0");
+  views_.SetText(Control::KeyText, "");
 }
 
 void KeyEditor::OnConverterChanged() {
@@ -251,6 +279,10 @@ void KeyEditor::OnConverterChanged() {
 }
 
 void KeyEditor::Fill(int row) {
+  if (list_.KindOfRow(row) == RowKind::Text) {
+    views_.SetText(Control::KeyText, list_.CellText(row, kColParam1));
+    return;
+  }
   views_.SetText(Control::Key1, list_.CellText(row, kColParam1));
   views_.SetText(Control::Key2, KeyBoxText(list_.CellText(row, kColParam2)));
   views_.SetText(Control::Key3, KeyBoxText(list_.CellText(row, kColParam3)));
@@ -270,7 +302,7 @@ void KeyEditor::OnAdd() {
   if (!k3.empty() && !IsNumberOrSay(views_, k3, texts::kKey3NotNumber)) return;
   // Stored as typed (empty stays empty); a code with many leading zeros can still exceed the
   // column's 50 characters, which the store refuses.
-  const bool saved = Save(Fields(texts::kKindKeys, "0", "0", k1, k2.empty() ? "0" : k2, k3.empty() ? "0" : k3, "0"),
+  const bool saved = Save(RowKind::Keys, Fields(texts::kKindKeys, "0", "0", k1, k2.empty() ? "0" : k2, k3.empty() ? "0" : k3, "0"),
                           Fields(texts::kKindKeys, "0", "0", k1, k2, k3, "0"),
                           [&] { return store_.InsertKeys(k1, k2, k3, list_.MacroId()); }, texts::kAddedKeys);
   if (!saved) return;
@@ -279,10 +311,28 @@ void KeyEditor::OnAdd() {
   views_.SetText(Control::Key3, "");
 }
 
+void KeyEditor::OnAddText() {
+  // A multi-line box gives its line breaks as "\r\n"; the row keeps "\n", as a macro file writes it.
+  const std::string text = LineBreaksAsNewline(views_.Text(Control::KeyText));
+  const size_t length = Utf8Length(text);
+  if (length == 0) {
+    views_.ShowMessage(texts::kTextNeedsValue, MessageIcon::Error);
+    return;
+  }
+  if (length > kMaxTextRowChars) {
+    views_.ShowMessage(texts::kTextTooLong, MessageIcon::Error);
+    return;
+  }
+  const StoredOperation row = Fields(texts::kKindText, "0", "0", text, "", "", "0");
+  const bool saved = Save(RowKind::Text, Fields(texts::kKindText, "0", "0", text, "0", "0", "0"), row,
+                          [&] { return store_.InsertOperation(row, list_.MacroId()); }, texts::kAddedText);
+  if (saved) views_.SetText(Control::KeyText, "");
+}
+
 // ---- DelayEditor ----
 
 DelayEditor::DelayEditor(OperationList& list, Store& store, Views& views, StatusLog& log)
-    : RowEditor(list, store, views, log, RowKind::Delay, Control::DelayAdd) {}
+    : RowEditor(list, store, views, log, {{RowKind::Delay, Control::DelayAdd, texts::kAddCaption, texts::kEditCaption}}) {}
 
 void DelayEditor::OnOpened() {
   ShowAdding();
@@ -299,7 +349,7 @@ void DelayEditor::OnAdd() {
   }
   if (!IsNumberOrSay(views_, ms, texts::kDelayNotNumber)) return;
   // The box keeps its text, so the same delay can be added again with one press.
-  Save(Fields(texts::kKindDelay, "0", "0", "0", "0", "0", ms), Fields(texts::kKindDelay, "0", "0", "", "", "", ms),
+  Save(RowKind::Delay, Fields(texts::kKindDelay, "0", "0", "0", "0", "0", ms), Fields(texts::kKindDelay, "0", "0", "", "", "", ms),
        [&] { return store_.InsertDelay(ms, list_.MacroId()); }, texts::kAddedDelay);
 }
 

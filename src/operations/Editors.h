@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "log/StatusLog.h"
 #include "ports/Views.h"
@@ -24,31 +25,38 @@ class RowEditor {
   RowEditor(const RowEditor&) = delete;
   RowEditor& operator=(const RowEditor&) = delete;
 
-  // The initial state of the window's controls; adding, the button reads "添加".
+  // The initial state of the window's controls; adding, each add button reads as when opened.
   virtual void OnOpened() = 0;
   // The button "添加" (or "修改" while editing).
   virtual void OnAdd() = 0;
-  // "修改": the boxes show the row and the button reads "修改"; a row of another kind is left alone. The row is found again by its store ID when the button is pressed, so rows added,
-  // moved or deleted meanwhile do not matter.
+  // "修改": the boxes show the row and the button that makes its kind reads "修改"; a row of a
+  // kind this editor does not make is left alone. The row is found again by its store ID when the
+  // button is pressed, so rows added, moved or deleted meanwhile do not matter.
   void BeginEdit(int row);
   // Back to adding, boxes as when opened; the row being edited stays as it was.
   void CancelEdit();
   bool Editing() const { return editing_.has_value(); }
 
  protected:
-  RowEditor(OperationList& list, Store& store, Views& views, StatusLog& log, RowKind kind, Control button);
+  // A kind of row the editor makes, with the button that adds it and that button's captions while
+  // adding and while a row of the kind is edited.
+  struct Maker {
+    RowKind kind;
+    Control button;
+    const char* addCaption;
+    const char* editCaption;
+  };
+  RowEditor(OperationList& list, Store& store, Views& views, StatusLog& log, std::vector<Maker> makers);
   // Puts the row's cells into the boxes.
   virtual void Fill(int row) = 0;
-  // Stores a checked row: `shown` as the list shows it, `stored` as the store keeps it. Adding:
-  // insert() appends the record, then the row is appended and addedLine logged. Editing: the
-  // record is updated, the row replaced, "修改操作成功" logged, and the editor adds again. False
-  // when nothing was stored (the message has been shown).
-  bool Save(const StoredOperation& shown, const StoredOperation& stored,
+  // Stores a checked row of `kind`: `shown` as the list shows it, `stored` as the store keeps it.
+  // Adding (or editing a row of another kind, whose button still reads as adding): insert()
+  // appends the record, then the row is appended and addedLine logged. Editing a row of this kind:
+  // the record is updated, the row replaced, "修改操作成功" logged, and the editor adds again.
+  // False when nothing was stored (the message has been shown).
+  bool Save(RowKind kind, const StoredOperation& shown, const StoredOperation& stored,
             const std::function<std::optional<int64_t>()>& insert, const char* addedLine);
-  void ShowAdding();  // no row being edited; the button reads "添加"
-  // The button's captions while adding and while editing.
-  virtual const char* AddCaption() const;
-  virtual const char* EditCaption() const;
+  void ShowAdding();  // no row being edited; every add button reads as when opened
 
   OperationList& list_;
   Store& store_;
@@ -56,9 +64,11 @@ class RowEditor {
   StatusLog& log_;
 
  private:
-  RowKind kind_;
-  Control button_;
+  const Maker* MakerOf(RowKind kind) const;
+
+  std::vector<Maker> makers_;
   std::optional<int64_t> editing_;  // store ID of the row being edited
+  RowKind editingKind_ = RowKind::Other;
 };
 
 class MouseEditor : public RowEditor {
@@ -83,6 +93,7 @@ class MouseEditor : public RowEditor {
   std::optional<std::pair<int32_t, int32_t>> shownPointer_;
 };
 
+// Makes key rows ("添加") and text rows ("添加文本", the text box).
 class KeyEditor : public RowEditor {
  public:
   KeyEditor(OperationList& list, Store& store, Views& views, StatusLog& log);
@@ -90,6 +101,7 @@ class KeyEditor : public RowEditor {
   void OnOpened() override;
   void OnConverterChanged();  // text of 编辑框4 changed
   void OnAdd() override;
+  void OnAddText();           // "添加文本"
 
  private:
   void Fill(int row) override;

@@ -114,8 +114,9 @@ TEST_F(KeyEditorTest, OpeningEmptiesTheBoxesAndShowsZero) {
   views.SetText(Control::Key3, "9");
   views.SetText(Control::KeyConvertIn, "v");
   views.SetText(Control::KeyConvertOut, "86");
+  views.SetText(Control::KeyText, "abc");
   keys.OnOpened();
-  for (Control c : {Control::Key1, Control::Key2, Control::Key3, Control::KeyConvertIn})
+  for (Control c : {Control::Key1, Control::Key2, Control::Key3, Control::KeyConvertIn, Control::KeyText})
     EXPECT_EQ(views.Text(c), "") << static_cast<int>(c);
   EXPECT_EQ(views.Text(Control::KeyConvertOut), "0");
 }
@@ -164,6 +165,54 @@ TEST_F(KeyEditorTest, AddEmptiesTheThreeBoxesAndLeavesTheConverter) {
   EXPECT_EQ(testing::SqlFile(path).Text("SELECT typeof(参数三) FROM 数据存放"), "text");
 }
 
+// The key editor makes two kinds of row, each with its own button: "修改" of a text row puts the
+// text in the box and only "添加文本" reads "修改"; "添加" still adds a key row meanwhile.
+TEST_F(KeyEditorTest, EditingATextRowTurnsOnlyItsOwnButtonIntoModify) {
+  AddKeys("17", "86");
+  AddText("第一行\n第二行");
+  ASSERT_EQ(list.RowCount(), 2);
+  EXPECT_EQ(views.Text(Control::KeyText), "");  // emptied after the add, like the key boxes
+
+  keys.BeginEdit(0);
+  EXPECT_EQ(views.Text(Control::KeyAdd), "修改");
+  EXPECT_EQ(views.Text(Control::KeyTextAdd), "添加文本");
+  keys.BeginEdit(1);
+  EXPECT_EQ(views.Text(Control::KeyText), "第一行\n第二行");
+  EXPECT_EQ(views.Text(Control::KeyTextAdd), "修改");
+  EXPECT_EQ(views.Text(Control::KeyAdd), "添加");
+
+  views.log.clear();
+  AddKeys("65");
+  ASSERT_EQ(list.RowCount(), 3);
+  EXPECT_EQ(Fields(2), (Cells{"键盘操作", "0", "0", "65", "0", "0", "0"}));
+  EXPECT_EQ(Fields(1), (Cells{"输入文本", "0", "0", "第一行\n第二行", "0", "0", "0"}));
+  EXPECT_TRUE(keys.Editing());
+
+  AddText("改好了");
+  EXPECT_EQ(Fields(1), (Cells{"输入文本", "0", "0", "改好了", "0", "0", "0"}));
+  EXPECT_EQ(views.LogLines(), (Cells{"系统提示：成功添加按键操作....", "系统提示：修改操作成功...."}));
+  EXPECT_FALSE(keys.Editing());
+  EXPECT_EQ(views.Text(Control::KeyTextAdd), "添加文本");
+  EXPECT_EQ(list.RowCount(), 3);
+}
+
+// Only the list is cut: 20 characters and "…"; the row, the store and a pass keep the whole text.
+TEST_F(KeyEditorTest, TheListShowsATextCutPastTwentyCharacters) {
+  const std::string twenty = "一二三四五六七八九十abcdefghi😀";
+  const std::string longer = twenty + "x\ny";
+  AddText(twenty);
+  AddText(longer);
+  AddKeys(std::string(30, '0') + "17");
+  ASSERT_EQ(list.RowCount(), 3);
+  EXPECT_EQ(list.ShownCellText(0, kColParam1), twenty);
+  EXPECT_EQ(list.ShownCellText(1, kColParam1), twenty + "…");
+  EXPECT_EQ(list.CellText(1, kColParam1), longer);
+  EXPECT_EQ(store.ReadOperations()[1].param1, longer);
+  // Other columns and other kinds are shown whole.
+  EXPECT_EQ(list.ShownCellText(1, kColKind), "输入文本");
+  EXPECT_EQ(list.ShownCellText(2, kColParam1), std::string(30, '0') + "17");
+}
+
 using DelayEditorTest = OperationsRig;
 
 TEST_F(DelayEditorTest, OpeningEmptiesTheBox) {
@@ -204,12 +253,12 @@ TEST_F(MouseEditorTest, EditingAWheelRowShowsItsNotchesWithOnlyThatBoxEnabled) {
   EXPECT_FALSE(views.Enabled(Control::MouseNotches));
 }
 
-enum class Editor { Click, Move, Wheel, Keys, Delay };
+enum class Editor { Click, Move, Wheel, Keys, Text, Delay };
 
 struct AcceptedCase {
   const char* name;
   Editor editor;
-  std::vector<std::string> input;  // click: button, action; move: x, y; keys: k1..k3; delay: ms
+  std::vector<std::string> input;  // click: button, action; move: x, y; keys: k1..k3; text; delay: ms
   Cells shown;                     // columns 2..8 right after the add
   Cells reloaded;                  // columns 2..8 after a restart
   const char* logLine;
@@ -225,12 +274,14 @@ class EditorRig : public OperationsRig {
       case Editor::Move: AddMove(in[0], in[1]); break;
       case Editor::Wheel: AddWheel(in[0]); break;
       case Editor::Keys: AddKeys(in[0], in[1], in[2]); break;
+      case Editor::Text: AddText(in[0]); break;
       case Editor::Delay: AddDelay(in[0]); break;
     }
   }
   RowEditor& EditorOf(Editor editor) {
     switch (editor) {
-      case Editor::Keys: return keys;
+      case Editor::Keys:
+      case Editor::Text: return keys;
       case Editor::Delay: return delay;
       case Editor::Click:
       case Editor::Move:
@@ -241,6 +292,7 @@ class EditorRig : public OperationsRig {
   Control ButtonOf(Editor editor) {
     switch (editor) {
       case Editor::Keys: return Control::KeyAdd;
+      case Editor::Text: return Control::KeyTextAdd;
       case Editor::Delay: return Control::DelayAdd;
       case Editor::Click:
       case Editor::Move:
@@ -248,11 +300,13 @@ class EditorRig : public OperationsRig {
     }
     return Control::MouseAdd;
   }
+  static const char* AddCaptionOf(Editor editor) { return editor == Editor::Text ? "添加文本" : "添加"; }
   // Three rows, the middle one made by `editor`'s window, which then edits it.
   void EditMiddleRowOf(Editor editor) {
     AddDelay("111");
     if (editor == Editor::Keys) AddKeys("1");
     else if (editor == Editor::Delay) AddDelay("222");
+    else if (editor == Editor::Text) AddText("原来的文本");
     else AddClick("中键", "按下");
     AddDelay("333");
     ASSERT_EQ(list.RowCount(), 3);
@@ -303,7 +357,7 @@ TEST_P(EditorAccepts, EditingARowGivesItTheSameFieldsInItsPlace) {
   EXPECT_EQ(StoredIds(), (std::vector<int64_t>{1, 2, 3}));
   // Back to adding.
   EXPECT_FALSE(EditorOf(c.editor).Editing());
-  EXPECT_EQ(views.Text(ButtonOf(c.editor)), "添加");
+  EXPECT_EQ(views.Text(ButtonOf(c.editor)), AddCaptionOf(c.editor));
 
   Restart();
   EXPECT_EQ(Fields(1), c.reloaded);
@@ -315,6 +369,16 @@ const char kMoveLog[] = "系统提示：成功添加鼠标方位操作....";
 const char kKeysLog[] = "系统提示：成功添加按键操作....";
 const char kDelayLog[] = "系统提示：成功添加延迟操作....";
 const char kWheelLog[] = "系统提示：成功添加鼠标滚轮操作....";
+const char kTextLog[] = "系统提示：成功添加文本输入操作....";
+
+// Columns 2..8 of a text row.
+Cells TextRow(const std::string& text) { return {"输入文本", "0", "0", text, "0", "0", "0"}; }
+
+std::string Repeat(const std::string& each, int count) {
+  std::string s;
+  for (int i = 0; i < count; ++i) s += each;
+  return s;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, EditorAccepts,
@@ -357,6 +421,15 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptedCase{"KeysStayAsTyped", Editor::Keys, {"086", "", "+9"},
                      {"键盘操作", "0", "0", "086", "0", "+9", "0"},
                      {"键盘操作", "0", "0", "086", "0", "+9", "0"}, kKeysLog},
+        AcceptedCase{"TextAscii", Editor::Text, {"Hello, world!"}, TextRow("Hello, world!"), TextRow("Hello, world!"), kTextLog},
+        AcceptedCase{"TextChineseAndEmoji", Editor::Text, {"你好😀"}, TextRow("你好😀"), TextRow("你好😀"), kTextLog},
+        // The box gives its line breaks as CR LF; the row keeps them as LF, as a macro file does.
+        AcceptedCase{"TextLineBreaksKeptAsNewline", Editor::Text, {"a\r\nb\rc\n"},
+                     TextRow("a\nb\nc\n"), TextRow("a\nb\nc\n"), kTextLog},
+        AcceptedCase{"TextLongerThanTheOtherColumns", Editor::Text, {Repeat("x", 51)},
+                     TextRow(Repeat("x", 51)), TextRow(Repeat("x", 51)), kTextLog},
+        AcceptedCase{"TextOfAThousandCharacters", Editor::Text, {Repeat("字", 999) + "😀"},
+                     TextRow(Repeat("字", 999) + "😀"), TextRow(Repeat("字", 999) + "😀"), kTextLog},
         AcceptedCase{"Delay", Editor::Delay, {"4000"},
                      {"延迟", "0", "0", "0", "0", "0", "4000"},
                      {"延迟", "0", "0", "0", "0", "0", "4000"}, kDelayLog},
@@ -403,6 +476,7 @@ TEST_P(EditorRefusesInput, ShowsWhichBoxIsWrongAndAddsNothing) {
       EXPECT_EQ(views.Text(Control::Key3), c.input[2]);
       break;
     case Editor::Delay: EXPECT_EQ(views.Text(Control::DelayValue), c.input[0]); break;
+    case Editor::Text: EXPECT_EQ(views.Text(Control::KeyText), c.input[0]); break;
     case Editor::Wheel:
       EXPECT_EQ(views.Text(Control::MouseType), "鼠标滚轮");
       EXPECT_EQ(views.Text(Control::MouseNotches), c.input[0]);
@@ -468,6 +542,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"KeysSecondTooLarge", Editor::Keys, {"17", "99999999999", ""}, kK2},
         RefusedCase{"KeysThirdTrailingLetters", Editor::Keys, {"17", "86", "12a"}, kK3},
         RefusedCase{"KeysThirdBlank", Editor::Keys, {"17", "", " "}, kK3},
+        RefusedCase{"TextEmpty", Editor::Text, {""}, "输入文本不能为空"},
+        // Characters, not bytes or UTF-16 units: an emoji is one, a CR LF one.
+        RefusedCase{"TextPastAThousandCharacters", Editor::Text, {Repeat("😀", 1001)}, "输入文本最多1000个字符"},
+        RefusedCase{"TextPastAThousandWithLineBreaks", Editor::Text, {Repeat("a\r\n", 500) + "b"},
+                    "输入文本最多1000个字符"},
         RefusedCase{"DelayEmpty", Editor::Delay, {""}, "延迟添加数不能为空"},
         RefusedCase{"DelayBlank", Editor::Delay, {" "}, kMs},
         RefusedCase{"DelayTrailingLetters", Editor::Delay, {"12a"}, kMs},
@@ -509,6 +588,7 @@ TEST_P(EditorStoreRefusal, NothingIsAddedAndTheUserIsTold) {
   if (c.editor == Editor::Keys) {
     EXPECT_EQ(views.Text(Control::Key1), c.input[0]);
   }
+  if (c.editor == Editor::Text) EXPECT_EQ(views.Text(Control::KeyText), c.input[0]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, EditorStoreRefusal,
@@ -516,6 +596,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, EditorStoreRefusal,
                                            StoreRefusalCase{"Move", Editor::Move, {"10", "20"}},
                                            StoreRefusalCase{"Wheel", Editor::Wheel, {"5"}},
                                            StoreRefusalCase{"Keys", Editor::Keys, {"17", "86", ""}},
+                                           StoreRefusalCase{"Text", Editor::Text, {"你好"}},
                                            StoreRefusalCase{"Delay", Editor::Delay, {"500"}}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -5,6 +5,7 @@
 
 #include "operations/Texts.h"
 #include "util/TextToInt.h"
+#include "util/Utf8.h"
 
 namespace xs {
 
@@ -17,6 +18,12 @@ const std::string& OperationList::CellText(int row, int column) const {
   static const std::string kEmpty;
   if (row < 0 || row >= RowCount() || column < 0 || column >= kColumnCount) return kEmpty;
   return rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(column)];
+}
+
+std::string OperationList::ShownCellText(int row, int column) const {
+  const std::string& cell = CellText(row, column);
+  if (column != kColParam1 || KindOfRow(row) != RowKind::Text) return cell;
+  return CutWithEllipsis(cell, kShownTextChars);
 }
 
 int OperationList::SelectedRow() { return views_.ListSelectedRow(); }
@@ -97,6 +104,7 @@ RowKind OperationList::KindOfRow(int row) const {
   const std::string& kind = CellText(row, kColKind);
   if (kind == texts::kKindClick || kind == texts::kKindMove || kind == texts::kKindWheel) return RowKind::Mouse;
   if (kind == texts::kKindKeys) return RowKind::Keys;
+  if (kind == texts::kKindText) return RowKind::Text;
   if (kind == texts::kKindDelay) return RowKind::Delay;
   if (kind == texts::kKindPlace) return RowKind::Place;
   return RowKind::Other;

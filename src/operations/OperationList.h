@@ -28,8 +28,11 @@ enum Column : int {
   kColumnCount = 9,
 };
 
+// The characters of a text row's text that the list shows.
+inline constexpr size_t kShownTextChars = 20;
+
 // Which editor makes and edits a row.
-enum class RowKind { Mouse, Keys, Delay, Place, Other };
+enum class RowKind { Mouse, Keys, Text, Delay, Place, Other };
 
 struct Operation {
   std::array<std::string, kColumnCount> cells;
@@ -43,6 +46,9 @@ class OperationList {
   int RowCount() const;
   // A row outside the list reads as the empty text in every column.
   const std::string& CellText(int row, int column) const;
+  // A cell as the list view shows it: a text row's text past kShownTextChars characters is cut
+  // and ends in "…"; playback, the store and files keep the whole text.
+  std::string ShownCellText(int row, int column) const;
   int SelectedRow();  // -1 when none
 
   // Appends a row numbered as the list shows it; storeId is what the store's insert returned.

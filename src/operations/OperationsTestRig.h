@@ -64,6 +64,10 @@ class OperationsRig : public ::testing::Test {
     views.SetText(Control::Key3, k3);
     keys.OnAdd();
   }
+  void AddText(const std::string& text) {
+    views.SetText(Control::KeyText, text);
+    keys.OnAddText();
+  }
   void AddDelay(const std::string& ms) {
     views.SetText(Control::DelayValue, ms);
     delay.OnAdd();

@@ -10,12 +10,11 @@
 namespace xs {
 
 PlaceEditor::PlaceEditor(OperationList& list, Store& store, Views& views, StatusLog& log, WindowLocator& locator)
-    : RowEditor(list, store, views, log, RowKind::Place, Control::AddPlace), locator_(locator) {}
+    : RowEditor(list, store, views, log,
+                {{RowKind::Place, Control::AddPlace, texts::kAddPlaceCaption, texts::kEditPlaceCaption}}),
+      locator_(locator) {}
 
 void PlaceEditor::OnOpened() { ShowAdding(); }
-
-const char* PlaceEditor::AddCaption() const { return texts::kAddPlaceCaption; }
-const char* PlaceEditor::EditCaption() const { return texts::kEditPlaceCaption; }
 
 void PlaceEditor::OnAdd() {
   const std::string process = locator_.ChosenProcessName();
@@ -29,7 +28,7 @@ void PlaceEditor::OnAdd() {
   const StoredOperation stored{0, texts::kKindPlace, top, left, process, "", "", "0"};
   const StoredOperation shown{0, texts::kKindPlace, top, left, process, "0", "0", "0"};
   // A process name longer than the column's 50 characters, or a store failure, is refused.
-  Save(shown, stored, [&] { return store_.InsertOperation(stored, list_.MacroId()); }, texts::kAddedPlace);
+  Save(RowKind::Place, shown, stored, [&] { return store_.InsertOperation(stored, list_.MacroId()); }, texts::kAddedPlace);
 }
 
 void PlaceEditor::Fill(int row) {

@@ -24,8 +24,6 @@ class PlaceEditor : public RowEditor {
 
  protected:
   void Fill(int row) override;
-  const char* AddCaption() const override;
-  const char* EditCaption() const override;
 
  private:
   WindowLocator& locator_;

@@ -8,6 +8,8 @@ inline constexpr char kKindDelay[] = "延迟";
 inline constexpr char kKindKeys[] = "键盘操作";
 // 参数一: the notches, positive away from the user.
 inline constexpr char kKindWheel[] = "鼠标滚轮";
+// 参数一: the text typed, line breaks typed as Enter.
+inline constexpr char kKindText[] = "输入文本";
 // 参数一: the process name; 坐标X: the window's top edge, 坐标Y: its left edge (as page
 // "综合设置区域" pairs them).
 inline constexpr char kKindPlace[] = "窗口复位";
@@ -39,10 +41,14 @@ inline constexpr char kAddedPlace[] = "系统提示：成功添加窗口复位�
 // The button on page "综合设置区域" that adds a "窗口复位" row, and its caption while a row is edited.
 inline constexpr char kAddPlaceCaption[] = "添加复位操作";
 inline constexpr char kEditPlaceCaption[] = "修改复位操作";
+inline constexpr char kAddedText[] = "系统提示：成功添加文本输入操作....\r\n";
 
 inline constexpr char kMoveNeedsXY[] = "坐标X，坐标Y不能为空";
 inline constexpr char kKeysNeedFirst[] = "至少有一个按键操作";
 inline constexpr char kDelayNeedsValue[] = "延迟添加数不能为空";
+// A "输入文本" row holds 1 to kMaxTextRowChars characters.
+inline constexpr char kTextNeedsValue[] = "输入文本不能为空";
+inline constexpr char kTextTooLong[] = "输入文本最多1000个字符";
 inline constexpr char kPlaceNeedsProcess[] = "请先在“进程名”中选择一个进程（可先点“刷新进程表”）";
 
 // A box that is filled but holds no 32-bit integer (a lone minus, pasted letters, "12a", a blank,
@@ -70,6 +76,7 @@ inline constexpr char kMenuDelete[] = "删除";
 // Editing rows in place.
 inline constexpr char kAddCaption[] = "添加";   // the editors' button while adding
 inline constexpr char kEditCaption[] = "修改";  // ... while a row is being edited
+inline constexpr char kAddTextCaption[] = "添加文本";  // the key editor's button for text rows
 inline constexpr char kEdited[] = "系统提示：修改操作成功....\r\n";
 inline constexpr char kCopied[] = "系统提示：复制操作成功....\r\n";
 inline constexpr char kMoved[] = "系统提示：移动操作成功....\r\n";

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
+
+#include "util/Utf8.h"
 
 namespace xs {
 namespace {
@@ -79,6 +82,27 @@ bool InputSynth::TurnWheel(int32_t notches) {
   // Rows hold -100..100; a value written by another tool is clamped rather than overflowed.
   const int32_t n = std::clamp<int32_t>(notches, -kMaxWheelNotches, kMaxWheelNotches);
   return input_.SendWheel(n * kWheelDelta) == 1;
+}
+
+bool InputSynth::TypeText(std::string_view utf8) {
+  const InputSentMark mark{*this};
+  const std::u32string text = CodePointsOfUtf8(utf8);
+  constexpr uint8_t kEnter = 0x0D;
+  const KeyEvent enter[] = {{kEnter, true}, {kEnter, false}};
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find_first_of(U"\r\n", start);
+    if (end == std::u32string::npos) end = text.size();
+    if (end > start && input_.SendText(std::u32string_view(text).substr(start, end - start)) < end - start) return false;
+    if (end == text.size()) break;
+    const size_t taken = input_.SendKeys(enter);
+    if (taken < 2) {
+      if (taken == 1) input_.SendKeys(std::span<const KeyEvent>(enter + 1, 1));
+      return false;
+    }
+    start = end + (text[end] == U'\r' && end + 1 < text.size() && text[end + 1] == U'\n' ? 2 : 1);
+  }
+  return true;
 }
 
 bool InputSynth::Pause(int32_t ms, const std::function<bool()>& interrupted) {

@@ -2,6 +2,7 @@
 // Turns the codes of an operation into input, and provides the waits of a pass.
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 #include "ports/EventLoop.h"
 #include "ports/InputBackend.h"
@@ -37,6 +38,10 @@ class InputSynth {
   bool PressKeys(int32_t k1, int32_t k2, int32_t k3);
   // One wheel event of notches x 120 at the cursor, positive away from the user.
   bool TurnWheel(int32_t notches);
+  // Types a UTF-8 text through Unicode key events: each stretch between line breaks in one batch,
+  // each line break ("\n", "\r\n" or "\r") as Enter. Stops at the first batch the system cut
+  // short, with no key left down.
+  bool TypeText(std::string_view utf8);
   // Sleeps ms while dispatching messages; returns false when `interrupted` ended it early (or
   // already answered true when it was called). ms <= 0 returns at once without dispatching.
   // A pause counts from the pass's timeline, not from the moment it is called: from the last input

@@ -83,6 +83,9 @@ bool PlaybackPass::Run() {
     if (kindIs(r, texts::kKindWheel)) {
       log_.AppendLog(synth_.TurnWheel(number(r, kColParam1)) ? texts::kDidWheel : texts::kMouseRefused);
     }
+    if (kindIs(r, texts::kKindText)) {
+      log_.AppendLog(synth_.TypeText(list_.CellText(r, kColParam1)) ? texts::kDidText : texts::kKeysRefused);
+    }
     if (kindIs(r, texts::kKindPlace) && !PlaceWindow(r, stopped)) return false;
     // Key rows have no wait: without this a stop could not reach a macro of key rows.
     synth_.PumpMessages();

@@ -102,6 +102,54 @@ TEST_F(PlaybackPassTest, AWheelTurnTheSystemRefusesIsLoggedAsAMouseFailure) {
   EXPECT_EQ(rig.views.LogLines(), (Lines{Line(texts::kMouseRefused), Line(texts::kDidDelay), CountLine(1)}));
 }
 
+std::string Thousand() {
+  std::string s;
+  for (int i = 0; i < 1000; ++i) s += "字";
+  return s;
+}
+std::string TextCall(int count, const char* each) {
+  std::string s = "text";
+  for (int i = 0; i < count; ++i) s += each;
+  return s;
+}
+
+TEST_F(PlaybackPassTest, ATextRowTypesItsCharactersInBatchesSplitAtLineBreaksTypedAsEnter) {
+  struct Case {
+    const char* name;
+    std::string text;
+    Calls calls;
+  } const cases[] = {
+      {"ASCII in one batch", "Hi!", {"text U+0048 U+0069 U+0021"}},
+      {"Chinese", "你好", {"text U+4F60 U+597D"}},
+      {"an emoji as one code point, the adapter makes the pair", "a😀", {"text U+0061 U+1F600"}},
+      {"a line break between two batches", "ab\ncd", {"text U+0061 U+0062", "keys 13+ 13-", "text U+0063 U+0064"}},
+      {"CR LF is one Enter, a lone CR another", "a\r\nb\rc", {"text U+0061", "keys 13+ 13-", "text U+0062", "keys 13+ 13-", "text U+0063"}},
+      {"line breaks at both ends and twice", "\nx\n\n", {"keys 13+ 13-", "text U+0078", "keys 13+ 13-", "keys 13+ 13-"}},
+      {"a byte that is no character", "a\xFF", {"text U+0061 U+FFFD"}},
+      {"1000 characters in one batch", Thousand(), {TextCall(1000, " U+5B57")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlaybackRig rig{PlaybackRig::WithStore::No};
+    rig.Rows().Row(texts::kKindText, "0", "0", c.text, "0", "0", "0");
+    EXPECT_TRUE(rig.pass.Run());
+    EXPECT_EQ(rig.input.calls, c.calls);
+    EXPECT_EQ(rig.views.LogLines(), (Lines{Line(texts::kDidText), CountLine(1)}));
+    EXPECT_TRUE(rig.input.heldKeys.empty());
+  }
+}
+
+TEST_F(PlaybackPassTest, ATextRowCutShortStopsTypingAndLeavesNoKeyDown) {
+  // One event per batch: the first batch is cut, nothing more of the row is sent.
+  rig.input.acceptLimit = 1;
+  rig.Rows().Row(texts::kKindText, "0", "0", "ab\ncd", "0", "0", "0").Row(texts::kKindText, "0", "0", "x\ny", "0", "0", "0");
+  EXPECT_TRUE(rig.pass.Run());
+  // The second row's one character goes through; its Enter is cut after the press and let go.
+  EXPECT_EQ(rig.input.calls, (Calls{"text U+0061 U+0062 (took 1)", "text U+0078", "keys 13+ 13- (took 1)", "keys 13-"}));
+  EXPECT_EQ(rig.views.LogLines(), (Lines{Line(texts::kKeysRefused), Line(texts::kKeysRefused), CountLine(1)}));
+  EXPECT_TRUE(rig.input.heldKeys.empty());
+}
+
 struct CodeCase {
   const char* name;
   std::vector<std::pair<std::string, std::string>> clicks;  // (参数一, 参数二)

@@ -8,6 +8,7 @@ inline constexpr char kRunStopped[] = "系统提示：取消运行成功....\r\n
 inline constexpr char kDidMouse[] = "系统提示：执行鼠标类操作成功....\r\n";
 inline constexpr char kDidDelay[] = "系统提示：执行延迟类操作成功....\r\n";
 inline constexpr char kDidWheel[] = "系统提示：执行鼠标滚轮操作成功....\r\n";
+inline constexpr char kDidText[] = "系统提示：执行文本输入操作成功....\r\n";
 inline constexpr char kDidKeys[] = "系统提示：执行键盘类操作成功....\r\n";
 // In place of the lines above when the system refused the input.
 inline constexpr char kMouseRefused[] = "系统提示：执行鼠标类操作失败，输入被系统拒绝....\r\n";

@@ -320,6 +320,18 @@ TEST(DryRun, SpeedDividesPausesDelaysAndTheInterval) {
                           "无限循环：每遍结束 250.0 毫秒后开始下一遍（一遍用时 125.0 毫秒），直到停止"}));
 }
 
+TEST(DryRun, ATextRowShowsItsTextOnOneLineCutAsTheListCutsIt) {
+  MacroSettings s;
+  s.loop = false;
+  s.count = 1;
+  const std::vector<StoredOperation> rows{Row(texts::kKindText, "0", "0", "你好\n😀", "", "", "0"),
+                                          Row(texts::kKindText, "0", "0", std::string(21, 'x'), "", "", "0")};
+  const Lines lines = DryRunLines(rows, s);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[1], "       0.0  第1行  输入文本 “你好\\n😀”");
+  EXPECT_EQ(lines[2], "       0.0  第2行  输入文本 “" + std::string(20, 'x') + "…”");
+}
+
 TEST(DryRun, DelaysThatHoldNoPositiveNumberTakeNoTime) {
   MacroSettings s;
   s.loop = false;

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "operations/OperationList.h"
 #include "operations/Texts.h"
 #include "playback/PlaybackPass.h"
 #include "player/Format.h"
 #include "player/Texts.h"
 #include "util/TextToInt.h"
+#include "util/Utf8.h"
 
 namespace xs {
 namespace {
@@ -50,6 +52,15 @@ std::string Describe(const StoredOperation& row) {
         codes += IntToText(TextToInt(*p));
       }
     return Format(texts::kDryKeys, codes.c_str());
+  }
+  if (row.kind == texts::kKindText) {
+    std::string shown;
+    for (const char c : CutWithEllipsis(row.param1, kShownTextChars)) {
+      if (c == '\n') shown += "\\n";
+      else if (c == '\r') shown += "\\r";
+      else shown += c;
+    }
+    return Format(texts::kDryText, shown.c_str());
   }
   return row.kind;
 }

@@ -42,6 +42,8 @@ inline constexpr char kDryMove[] = "鼠标移动 到 (%s, %s)";
 inline constexpr char kDryClick[] = "鼠标点击 %s %s";
 inline constexpr char kDryDelay[] = "延迟 %s 毫秒";
 inline constexpr char kDryKeys[] = "键盘操作 按键代码 %s";
+// The text as the list shows it, each line break written as "\n", so a row stays one line.
+inline constexpr char kDryText[] = "输入文本 “%s”";
 
 // No way to send input (exit code 2).
 inline constexpr char kNoDisplay[] = "没有可用的显示：DISPLAY 未设置，无法发送输入";

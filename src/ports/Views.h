@@ -36,12 +36,14 @@ enum class Control {
   Key3,            // 编辑框3
   KeyConvertIn,    // 编辑框4
   KeyConvertOut,   // 标签2
+  KeyText,         // the text of a "输入文本" row; line breaks are typed as Enter
   // DelayEditor.
   DelayValue,      // 编辑框1
   // The editors' "添加" buttons, which read "修改" while a row is being edited.
   MouseAdd,
   KeyAdd,
   DelayAdd,
+  KeyTextAdd,      // "添加文本", which reads "修改" while a text row is being edited
   // Main window, page 2 "宏管理", group "当前宏选项".
   PauseAfterMoveClick,  // "移动/点击后停顿（毫秒）"
   AddPlace,  // "添加复位操作" on page "综合设置区域", "修改复位操作" while a row is edited

@@ -1,6 +1,7 @@
 #pragma once
 // The values the store hands out and takes in, as plain data: the store's text fields of a row, a
 // saved position, the run mode, and the settings a macro carries.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,6 +13,9 @@ struct StoredOperation {
   int64_t id = 0;
   std::string kind, x, y, param1, param2, param3, delay;
 };
+
+// The most characters 参数一 holds for a "输入文本" row (other rows: 50).
+inline constexpr size_t kMaxTextRowChars = 1000;
 
 struct StoredPosition {
   std::string x, y;  // 坐标X (top edge) and 坐标Y (left edge), as typed

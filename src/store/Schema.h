@@ -7,7 +7,7 @@ namespace xs::schema {
 // A new file is made at the template's version and then upgraded like any older file, so every
 // file reaches the current version by the same steps.
 inline constexpr int kTemplateVersion = 1;
-inline constexpr int kUserVersion = 2;
+inline constexpr int kUserVersion = 3;
 
 // Column names keep the store's own Chinese names. Numbers are 32-bit (CHECK), texts are limited
 // to their column lengths in characters, IDs are never reused (AUTOINCREMENT), process names
@@ -78,6 +78,31 @@ CREATE TABLE 选项 (
 INSERT INTO 选项 (名称, 值) VALUES ('当前宏', 1);
 )sql";
 
+// Version 3: a "输入文本" row keeps its whole text (up to 1000 characters) in 参数一; every other
+// row keeps the 50 of before. A CHECK cannot be changed in place, so 数据存放 is made again with
+// every row, ID and the next ID as they were.
+inline constexpr char kToVersion3[] = R"sql(
+ALTER TABLE 数据存放 RENAME TO 数据存放_旧;
+CREATE TABLE 数据存放 (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  类型 TEXT CHECK (length(类型) <= 255),
+  坐标X INTEGER NOT NULL DEFAULT 0 CHECK (坐标X BETWEEN -2147483648 AND 2147483647),
+  坐标Y INTEGER NOT NULL DEFAULT 0 CHECK (坐标Y BETWEEN -2147483648 AND 2147483647),
+  参数一 TEXT CHECK (length(参数一) <= 50 OR (类型 = '输入文本' AND length(参数一) <= 1000)),
+  参数二 TEXT CHECK (length(参数二) <= 50),
+  参数三 TEXT CHECK (length(参数三) <= 50),
+  延迟 INTEGER NOT NULL DEFAULT 0 CHECK (延迟 BETWEEN -2147483648 AND 2147483647),
+  宏 INTEGER NOT NULL DEFAULT 1,
+  顺序 INTEGER
+);
+INSERT INTO 数据存放 (ID, 类型, 坐标X, 坐标Y, 参数一, 参数二, 参数三, 延迟, 宏, 顺序)
+  SELECT ID, 类型, 坐标X, 坐标Y, 参数一, 参数二, 参数三, 延迟, 宏, 顺序 FROM 数据存放_旧;
+DELETE FROM sqlite_sequence WHERE name = '数据存放';
+INSERT INTO sqlite_sequence (name, seq) SELECT '数据存放', seq FROM sqlite_sequence WHERE name = '数据存放_旧';
+DROP TABLE 数据存放_旧;
+CREATE INDEX 数据存放_宏 ON 数据存放 (宏, 顺序);
+)sql";
+
 // The upgrade chain: the step from version `from` to `from + 1`. Later versions add their step
 // here and raise kUserVersion.
 struct UpgradeStep {
@@ -86,6 +111,7 @@ struct UpgradeStep {
 };
 inline constexpr UpgradeStep kUpgrades[] = {
     {1, kToVersion2},
+    {2, kToVersion3},
 };
 
 }  // namespace xs::schema

@@ -202,9 +202,13 @@ bool Store::Connect(const std::string& path, ConnectError* why) {
 // Every step from the file's version up runs in one transaction, the new version number with it:
 // a failure anywhere rolls all of them back and leaves the file as it was.
 bool Store::Upgrade(ConnectError* why) {
-  Statement read(db_, "PRAGMA user_version");
-  if (!read.Row()) return false;
-  const int64_t version = read.Int64(0);
+  int64_t version = 0;
+  {
+    // Finished before the steps run: a statement still open keeps a table from being dropped.
+    Statement read(db_, "PRAGMA user_version");
+    if (!read.Row()) return false;
+    version = read.Int64(0);
+  }
   if (version == schema::kUserVersion) return true;
   if (version > schema::kUserVersion) {
     if (why) *why = ConnectError::NewerVersion;

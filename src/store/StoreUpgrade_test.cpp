@@ -121,6 +121,23 @@ TEST_F(StoreUpgrade, FailedUpgradeLeavesTheFileByteForByteAndSaysSo) {
   }
 }
 
+// Version 3: 参数一 of a text row holds 1000 characters, of every other row still 50.
+TEST_F(StoreUpgrade, ATextRowKeepsAThousandCharactersAndOtherRowsStillFifty) {
+  ASSERT_TRUE(ExecSql(path, "DELETE FROM 数据存放 WHERE ID = (SELECT max(ID) FROM 数据存放)"));
+  const std::string lastId = QueryText(path, "SELECT seq FROM sqlite_sequence WHERE name = '数据存放'");
+  ASSERT_TRUE(store.Connect(path));
+  std::string thousand;
+  for (int i = 0; i < 1000; ++i) thousand += "字";
+  const auto text = store.InsertOperation(StoredOperation{0, "输入文本", "0", "0", thousand, "", "", "0"});
+  ASSERT_TRUE(text);
+  // IDs are never reused: the new row comes after the deleted one.
+  EXPECT_EQ(*text, std::stoll(lastId) + 1);
+  EXPECT_EQ(QueryText(path, "SELECT length(参数一) FROM 数据存放 WHERE ID = " + std::to_string(*text)), "1000");
+  EXPECT_FALSE(store.InsertOperation(StoredOperation{0, "输入文本", "0", "0", thousand + "x", "", "", "0"}));
+  EXPECT_FALSE(store.InsertOperation(StoredOperation{0, "键盘操作", "0", "0", std::string(51, '1'), "", "", "0"}));
+  EXPECT_TRUE(store.InsertOperation(StoredOperation{0, "键盘操作", "0", "0", std::string(50, '1'), "", "", "0"}));
+}
+
 // A newer file may hold what this program cannot keep; a file without a version was never ours.
 TEST_F(StoreUpgrade, VersionsWithoutAStepAreRefusedAndLeftUntouched) {
   const std::pair<int, ConnectError> cases[] = {

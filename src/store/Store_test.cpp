@@ -166,6 +166,33 @@ TEST_F(StoreTest, DataSurvivesReconnect) {
   EXPECT_EQ(store.ReadOperations()[0].x, "1920");
 }
 
+// A text row's 参数一 reads back whole (1000 characters, not the 50 of other rows) after a new
+// start, from a copy, from an edit and from a macro made in one go (an import).
+TEST_F(StoreTest, ATextRowReadsBackWholeByEveryWayInAndOut) {
+  std::string text;
+  for (int i = 0; i < 999; ++i) text += i % 2 ? "字" : "a";
+  text += "😀";
+  const StoredOperation row{0, "输入文本", "0", "0", text, "", "", "0"};
+  const auto id = store.InsertOperation(row);
+  ASSERT_TRUE(id);
+  store.Disconnect();
+  ASSERT_TRUE(store.Connect(path));
+  const auto copy = store.CopyOperation(*id);
+  ASSERT_TRUE(copy);
+  StoredOperation edited = row;
+  edited.param1 = "b" + text.substr(1);
+  ASSERT_TRUE(store.UpdateOperation(*copy, edited));
+  const auto macro = store.CreateMacro("导入的宏", {}, std::vector<StoredOperation>{row});
+  ASSERT_TRUE(macro);
+
+  const auto rows = store.ReadOperations();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].param1, text);
+  EXPECT_EQ(rows[1].param1, edited.param1);
+  ASSERT_EQ(store.ReadOperations(*macro).size(), 1u);
+  EXPECT_EQ(store.ReadOperations(*macro)[0].param1, text);
+}
+
 struct ForeignFile {
   const char* name;
   std::string bytes;

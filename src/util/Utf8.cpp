@@ -1,6 +1,36 @@
 #include "util/Utf8.h"
 
 namespace xs {
+namespace {
+
+// Reads the character at s[i]: its code point and its length in bytes; false (length 1) for a
+// byte that starts no well-formed character.
+bool NextCodePoint(std::string_view s, size_t i, char32_t& cp, size_t& len) {
+  const auto c = static_cast<unsigned char>(s[i]);
+  len = 1;
+  cp = c;
+  if (c < 0x80) return true;
+  size_t n;
+  uint32_t v;
+  if ((c & 0xE0) == 0xC0) { n = 2; v = c & 0x1F; }
+  else if ((c & 0xF0) == 0xE0) { n = 3; v = c & 0x0F; }
+  else if ((c & 0xF8) == 0xF0) { n = 4; v = c & 0x07; }
+  else return false;
+  if (i + n > s.size()) return false;
+  for (size_t k = 1; k < n; ++k) {
+    const auto cc = static_cast<unsigned char>(s[i + k]);
+    if ((cc & 0xC0) != 0x80) return false;
+    v = (v << 6) | (cc & 0x3F);
+  }
+  if ((n == 2 && v < 0x80) || (n == 3 && v < 0x800) || (n == 4 && v < 0x10000) || v > 0x10FFFF ||
+      (v >= 0xD800 && v <= 0xDFFF))
+    return false;
+  cp = v;
+  len = n;
+  return true;
+}
+
+}  // namespace
 
 size_t Utf8Length(std::string_view s) {
   size_t n = 0;
@@ -10,28 +40,35 @@ size_t Utf8Length(std::string_view s) {
 }
 
 bool IsValidUtf8(std::string_view s) {
-  size_t i = 0;
-  while (i < s.size()) {
-    const auto c = static_cast<unsigned char>(s[i]);
+  for (size_t i = 0; i < s.size();) {
+    char32_t cp;
     size_t len;
-    uint32_t cp;
-    if (c < 0x80) { ++i; continue; }
-    if ((c & 0xE0) == 0xC0) { len = 2; cp = c & 0x1F; }
-    else if ((c & 0xF0) == 0xE0) { len = 3; cp = c & 0x0F; }
-    else if ((c & 0xF8) == 0xF0) { len = 4; cp = c & 0x07; }
-    else return false;
-    if (i + len > s.size()) return false;
-    for (size_t k = 1; k < len; ++k) {
-      const auto cc = static_cast<unsigned char>(s[i + k]);
-      if ((cc & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) ||
-        cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-      return false;
+    if (!NextCodePoint(s, i, cp, len)) return false;
     i += len;
   }
   return true;
+}
+
+std::string CutWithEllipsis(std::string_view s, size_t n) {
+  size_t chars = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    // A character starts at every byte that is no continuation byte.
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) continue;
+    if (chars++ == n) return std::string(s.substr(0, i)) + "…";
+  }
+  return std::string(s);
+}
+
+std::u32string CodePointsOfUtf8(std::string_view s) {
+  std::u32string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    char32_t cp;
+    size_t len;
+    out += NextCodePoint(s, i, cp, len) ? cp : U'\uFFFD';
+    i += len;
+  }
+  return out;
 }
 
 }  // namespace xs

@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Wheel rows as buttons 4 and 5 (one press and release a notch, away from the user is 4), and a
 # text row with Chinese, an emoji and a newline typed exactly, the keymap as it was afterwards.
-# Skipped (exit 77) while the macro-file reader does not know these row kinds.
 # shellcheck source=acceptance/x11/lib.sh source-path=SCRIPTDIR/..
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 x11_scenario 08_wheel_and_text
@@ -14,11 +13,10 @@ macro "$WORK/m.json" '{"mode": "count", "count": 1}' '[
   {"kind": "wheel", "notches": -1},
   {"kind": "text", "text": "Hi 你好😀\n你"}]'
 play "$WORK/m.json"
-if [ "$PLAY_RC" -eq 1 ] && grep -q "无法识别" "$WORK/err"; then
-  printf '    skip  the reader does not know wheel and text rows yet: %s\n' "$(head -n 1 "$WORK/err")"
-  exit 77
-fi
 check_eq "exit code 0" 0 "$PLAY_RC"
+check_eq "the rows' lines as the window logs them" "$(printf '%s\n' \
+  系统提示：执行鼠标滚轮操作成功.... 系统提示：执行鼠标滚轮操作成功.... 系统提示：执行文本输入操作成功....)" \
+  "$(grep '^系统提示：执行' "$WORK/out")"
 check_eq "the wheel: two notches away, one towards" "4 4 4 4 5 5" \
   "$(target_events | awk '/^Button/ { split($2, b, "="); printf "%s%s", (n++ ? " " : ""), b[2] }')"
 check_eq "the text, character for character" "U+0048 U+0069 U+0020 U+4F60 U+597D U+1F600 U+000D U+4F60" \
