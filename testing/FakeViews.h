@@ -28,11 +28,14 @@ class FakeViews : public Views {
     bool enabled = true;
     std::vector<std::string> items;
     int selection = -1;
+    bool checked = false;
   };
 
   std::string Text(Control c) override;
   void SetText(Control c, std::string_view text) override;
   void SetEnabled(Control c, bool enabled) override;
+  bool Checked(Control c) override { return controls[c].checked; }
+  void SetChecked(Control c, bool checked) override { controls[c].checked = checked; }
   int Selection(Control c) override;
   void SetSelection(Control c, int index) override;
   void SetItems(Control c, const std::vector<std::string>& items) override;

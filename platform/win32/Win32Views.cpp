@@ -48,6 +48,10 @@ Where WhereIs(Control c) {
     case Control::KeyAdd: return {Surface::KeyEditor, kKeyAdd, false};
     case Control::DelayAdd: return {Surface::DelayEditor, kDelayAdd, false};
     case Control::PauseAfterMoveClick: return {Surface::Main, kPauseAfterMoveClick, false};
+    case Control::Speed: return {Surface::Main, kSpeed, false};
+    case Control::JitterMs: return {Surface::Main, kJitterMs, false};
+    case Control::JitterPx: return {Surface::Main, kJitterPx, false};
+    case Control::StopOnMouseMove: return {Surface::Main, kStopOnMouseMove, false};
   }
   return {Surface::Main, 0, false};
 }
@@ -104,6 +108,15 @@ void Win32Views::SetText(Control c, std::string_view text) {
 
 void Win32Views::SetEnabled(Control c, bool enabled) {
   if (const HWND w = Find(c)) EnableWindow(w, enabled ? TRUE : FALSE);
+}
+
+bool Win32Views::Checked(Control c) {
+  const HWND w = Find(c);
+  return w && SendMessageW(w, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void Win32Views::SetChecked(Control c, bool checked) {
+  if (const HWND w = Find(c)) SendMessageW(w, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 int Win32Views::Selection(Control c) {

@@ -24,6 +24,8 @@ class Win32Views final : public xs::Views {
   std::string Text(Control c) override;
   void SetText(Control c, std::string_view text) override;
   void SetEnabled(Control c, bool enabled) override;
+  bool Checked(Control c) override;
+  void SetChecked(Control c, bool checked) override;
   int Selection(Control c) override;
   void SetSelection(Control c, int index) override;
   void SetItems(Control c, const std::vector<std::string>& items) override;

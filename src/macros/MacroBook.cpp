@@ -20,6 +20,17 @@ MacroSettings Exportable(MacroSettings s) {
   return s;
 }
 
+PlaybackOptions PlaybackOptionsOf(const MacroSettings& s) {
+  return PlaybackOptions{s.speed, s.jitterMs, s.jitterPx, s.stopOnMouseMove, s.seed};
+}
+
+// A whole number of at least 0, as the jitter boxes hold.
+std::optional<int32_t> NonNegative(const std::string& text) {
+  const auto v = ParseInt32(text);
+  if (!v || *v < 0) return std::nullopt;
+  return v;
+}
+
 }  // namespace
 
 MacroBook::MacroBook(Store& store, Views& views, StatusLog& log, RunState& state, OperationList& list,
@@ -58,7 +69,12 @@ void MacroBook::Show(int64_t macroId) {
   settings_.ShowMacro(macroId);
   const MacroSettings options = store_.ReadMacroSettings(macroId).value_or(MacroSettings{});
   state_.pauseAfterMoveClickMs = options.pauseAfterMoveClickMs;
+  state_.options = PlaybackOptionsOf(options);
   views_.SetText(Control::PauseAfterMoveClick, IntToText(options.pauseAfterMoveClickMs));
+  views_.SetText(Control::Speed, SpeedText(options.speed));
+  views_.SetText(Control::JitterMs, IntToText(options.jitterMs));
+  views_.SetText(Control::JitterPx, IntToText(options.jitterPx));
+  views_.SetChecked(Control::StopOnMouseMove, options.stopOnMouseMove);
   list_.ShowMacro(macroId);
 }
 
@@ -268,22 +284,44 @@ void MacroBook::OnSaveOptions() {
     views_.ShowMessage(texts::kPauseEmpty, MessageIcon::Error);
     return;
   }
-  const auto pause = ParseInt32(text);
-  if (!pause || *pause < 0) {
+  const auto pause = NonNegative(text);
+  if (!pause) {
     views_.ShowMessage(texts::kPauseInvalid, MessageIcon::Error);
     return;
   }
+  const auto speed = ParseSpeed(views_.Text(Control::Speed));
+  if (!speed) {
+    views_.ShowMessage(texts::kSpeedInvalid, MessageIcon::Error);
+    return;
+  }
+  const auto jitterMs = NonNegative(views_.Text(Control::JitterMs));
+  if (!jitterMs) {
+    views_.ShowMessage(texts::kJitterMsInvalid, MessageIcon::Error);
+    return;
+  }
+  const auto jitterPx = NonNegative(views_.Text(Control::JitterPx));
+  if (!jitterPx) {
+    views_.ShowMessage(texts::kJitterPxInvalid, MessageIcon::Error);
+    return;
+  }
+  // Read again: the seed, which no box shows, is kept as the macro has it.
   auto options = store_.ReadMacroSettings(current_);
   if (!options) {
     views_.ShowMessage(texts::kOptionsStoreFailed, MessageIcon::Error);
     return;
   }
   options->pauseAfterMoveClickMs = *pause;
+  options->speed = *speed;
+  options->jitterMs = *jitterMs;
+  options->jitterPx = *jitterPx;
+  options->stopOnMouseMove = views_.Checked(Control::StopOnMouseMove);
   if (!store_.SetMacroOptions(current_, *options)) {
     views_.ShowMessage(texts::kOptionsStoreFailed, MessageIcon::Error);
     return;
   }
+  // Memory takes what the store holds; a run going on plays its next delays with them.
   state_.pauseAfterMoveClickMs = *pause;
+  state_.options = PlaybackOptionsOf(*options);
   log_.AppendLog(texts::kOptionsSaved);
 }
 

@@ -42,6 +42,10 @@ enum class Control {
   DelayAdd,
   // Main window, page 2 "宏管理", group "当前宏选项".
   PauseAfterMoveClick,  // "移动/点击后停顿（毫秒）"
+  Speed,                // "速度": 0.1 to 10
+  JitterMs,             // "随机延迟 ±毫秒"
+  JitterPx,             // "随机坐标 ±像素"
+  StopOnMouseMove,      // check box "鼠标移动时停止运行"
 };
 
 enum class MessageIcon { None = 0, Error = 16 };
@@ -54,6 +58,9 @@ class Views {
   virtual std::string Text(Control c) = 0;
   virtual void SetText(Control c, std::string_view text) = 0;
   virtual void SetEnabled(Control c, bool enabled) = 0;
+  // Check boxes.
+  virtual bool Checked(Control c) = 0;
+  virtual void SetChecked(Control c, bool checked) = 0;
 
   // Combo boxes: the selected entry (-1 for none), the entries.
   virtual int Selection(Control c) = 0;
