@@ -24,7 +24,14 @@ PlaybackOptions PlaybackOptionsOf(const MacroSettings& s) {
   return PlaybackOptions{s.speed, s.jitterMs, s.jitterPx, s.stopOnMouseMove, s.seed};
 }
 
-// A whole number of at least 0, as the jitter boxes hold.
+// The value; or, when there is none, nothing after a message box with the refusal.
+template <typename T>
+std::optional<T> OrSay(Views& views, std::optional<T> value, const char* refusal) {
+  if (!value) views.ShowMessage(refusal, MessageIcon::Error);
+  return value;
+}
+
+// A whole number of at least 0, as the pause and jitter boxes hold.
 std::optional<int32_t> NonNegative(const std::string& text) {
   const auto v = ParseInt32(text);
   if (!v || *v < 0) return std::nullopt;
@@ -284,26 +291,15 @@ void MacroBook::OnSaveOptions() {
     views_.ShowMessage(texts::kPauseEmpty, MessageIcon::Error);
     return;
   }
-  const auto pause = NonNegative(text);
-  if (!pause) {
-    views_.ShowMessage(texts::kPauseInvalid, MessageIcon::Error);
-    return;
-  }
-  const auto speed = ParseSpeed(views_.Text(Control::Speed));
-  if (!speed) {
-    views_.ShowMessage(texts::kSpeedInvalid, MessageIcon::Error);
-    return;
-  }
-  const auto jitterMs = NonNegative(views_.Text(Control::JitterMs));
-  if (!jitterMs) {
-    views_.ShowMessage(texts::kJitterMsInvalid, MessageIcon::Error);
-    return;
-  }
-  const auto jitterPx = NonNegative(views_.Text(Control::JitterPx));
-  if (!jitterPx) {
-    views_.ShowMessage(texts::kJitterPxInvalid, MessageIcon::Error);
-    return;
-  }
+  // Checked in the order of the boxes; the first refusal is said and nothing is stored.
+  const auto pause = OrSay(views_, NonNegative(text), texts::kPauseInvalid);
+  if (!pause) return;
+  const auto speed = OrSay(views_, ParseSpeed(views_.Text(Control::Speed)), texts::kSpeedInvalid);
+  if (!speed) return;
+  const auto jitterMs = OrSay(views_, NonNegative(views_.Text(Control::JitterMs)), texts::kJitterMsInvalid);
+  if (!jitterMs) return;
+  const auto jitterPx = OrSay(views_, NonNegative(views_.Text(Control::JitterPx)), texts::kJitterPxInvalid);
+  if (!jitterPx) return;
   // Read again: the seed, which no box shows, is kept as the macro has it.
   auto options = store_.ReadMacroSettings(current_);
   if (!options) {
