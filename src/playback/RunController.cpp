@@ -1,7 +1,7 @@
 #include "playback/RunController.h"
 
-#include <string>
 #include <cstdint>
+#include <string>
 
 #include "playback/Texts.h"
 #include "util/TextToInt.h"
