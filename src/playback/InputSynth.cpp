@@ -135,6 +135,10 @@ void InputSynth::ReleaseHeldInput() {
     const size_t taken = input_.SendMouse(std::span<const MouseEvent>(buttons.data(), n));
     for (size_t i = 0; i < taken && i < n; ++i) held_[static_cast<int>(buttons[i].button)] = false;
   }
+  ReleaseHeldKeys();
+}
+
+void InputSynth::ReleaseHeldKeys() {
   if (heldKeys_.none()) return;
   std::vector<KeyEvent> keys;
   for (size_t k = 0; k < heldKeys_.size(); ++k)

@@ -62,6 +62,9 @@ class InputSynth {
   // nothing released since: the buttons in one batch, the keys in another. A release the system
   // refuses is tried again at the next call.
   void ReleaseHeldInput();
+  // The keys alone: no row holds a key on purpose (a chord releases its keys within the row), so
+  // a key still down is one whose release the system refused.
+  void ReleaseHeldKeys();
   // While the watch is armed, pauses wake every kMouseWatchSliceMs to let it look at the cursor.
   void SetMouseWatch(MouseWatch* watch) { watch_ = watch; }
 

@@ -99,6 +99,8 @@ void RunController::RunCounted() {
   if (state_.stopEpoch == epoch) {
     state_.countedRunActive = false;
     EndRun();
+    // A button a "按下" holds stays down (F4 lets it go); a key never should.
+    synth_.ReleaseHeldKeys();
   }
 }
 

@@ -402,5 +402,25 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{"FailedRow", [](PlaybackRig& r) { r.input.refuseMoves = true; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(EndsOfARunByItself, ACountedRunEndingByItselfLetsGoOfKeysButKeepsAPressedButton) {
+  PlaybackRig rig{PlaybackRig::WithStore::No};
+  rig.state.pauseAfterMoveClickMs = 0;
+  // The chord's release and the failed row's release of everything are refused.
+  rig.input.afterCall = [&rig] {
+    if (rig.input.calls.size() == 1) rig.input.acceptLimit = 1;
+    if (rig.input.calls.size() == 2) rig.input.acceptLimit = 0;
+  };
+  rig.loop.At(200, [&rig] { rig.input.acceptLimit = SIZE_MAX; });
+  std::set<int> keysHeldMidway;
+  rig.loop.At(300, [&] { keysHeldMidway = rig.input.heldKeys; });
+  rig.Rows().Click("左键", "按下").Keys("17", "65").Delay("1000");
+  rig.Counted("1");
+  rig.F3();
+  EXPECT_EQ(keysHeldMidway, (std::set<int>{17}));
+  EXPECT_FALSE(rig.state.countedRunActive);
+  EXPECT_TRUE(rig.input.heldKeys.empty());
+  EXPECT_EQ(rig.input.heldButtons, (std::set<int>{1})) << "what 按下 asked for; F4 releases it";
+}
+
 }  // namespace
 }  // namespace xs::testing
