@@ -158,7 +158,7 @@ TEST(RunJitter, TheSameSeedGivesTheSameRunAndAnotherSeedAnotherRun) {
   EXPECT_NE(first, PlayWithSeed(8));
 }
 
-TEST(RunJitter, TheSeedIsOfTheGeneratorsSpecifiedOutputSoItReplaysAnywhere) {
+TEST(RunJitter, TheOffsetsComeFromTheGeneratorsOwnOutputSoASeedReplaysOnEveryLibrary) {
   // mt19937_64's sequence is fixed by the standard and the offsets are taken from it by modulo:
   // the first offset of seed 1 in [-10, 10] is the same on every platform and library.
   RunState state;
