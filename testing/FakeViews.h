@@ -29,6 +29,7 @@ class FakeViews : public Views {
     std::vector<std::string> items;
     int selection = -1;
     HotKey hotKey;
+    bool checked = false;
   };
 
   std::string Text(Control c) override;
@@ -36,6 +37,8 @@ class FakeViews : public Views {
   void SetEnabled(Control c, bool enabled) override;
   HotKey HotKeyOf(Control c) override { return controls[c].hotKey; }
   void SetHotKey(Control c, const HotKey& key) override { controls[c].hotKey = key; }
+  bool Checked(Control c) override { return controls[c].checked; }
+  void SetChecked(Control c, bool checked) override { controls[c].checked = checked; }
   int Selection(Control c) override;
   void SetSelection(Control c, int index) override;
   void SetItems(Control c, const std::vector<std::string>& items) override;

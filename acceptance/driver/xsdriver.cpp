@@ -318,6 +318,7 @@ int Usage() {
       "  wait-title <win> <text> <ms>\n"
       "  text <win> <id> | set-text <win> <id> <text> | wait-text <win> <id> <part> <ms>\n"
       "  click <win> <id>                      posted BN_CLICKED\n"
+      "  checked <win> <id>                    1 or 0 | set-check <win> <id> <0|1>\n"
       "  enabled <win> <id> | visible <win> <id> | ctl-rect <win> <id> | ctl-centre <win> <id>\n"
       "  items <win> <id> | cursel <win> <id> | select <win> <id> <index>\n"
       "  list-rows <win> <id> | list-count <win> <id> | list-selected <win> <id>\n"
@@ -594,6 +595,15 @@ int Run(const Args& a) {
   if (cmd == L"click") {
     // Posted: a click that opens a modal box must not hold us until the box closes.
     PostMessageW(GetParent(ctl), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(ctl), BN_CLICKED), reinterpret_cast<LPARAM>(ctl));
+    return 0;
+  }
+  if (cmd == L"checked") {
+    OutLine(SendMessageW(ctl, BM_GETCHECK, 0, 0) == BST_CHECKED ? "1" : "0");
+    return 0;
+  }
+  if (cmd == L"set-check" && Need(a, 4)) {
+    // As a user's click leaves it; the program reads the box when it saves.
+    SendMessageW(ctl, BM_SETCHECK, ToNumber(a[3]) != 0 ? BST_CHECKED : BST_UNCHECKED, 0);
     return 0;
   }
   if (cmd == L"enabled") {

@@ -3,7 +3,8 @@
 # target gets every row's events, in order, at the point, and the exit code is 0. The same file
 # played by the native xingsuo-play (when the host build has it) into the native X target gives
 # the same events, compared in a form both share (buttons numbered as X numbers them, keys by
-# their Windows codes). F4 and Ctrl+C stop a loop of xingsuo-play.exe with exit codes 3 and 130.
+# their Windows codes). F4 and Ctrl+C stop a loop of xingsuo-play.exe with exit codes 3 and 130,
+# and so does a real pointer move (exit code 3) when the file asks to stop on mouse movement.
 # shellcheck source=acceptance/lib.sh source-path=SCRIPTDIR/../..
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 acc_scenario 09_console_player
@@ -78,25 +79,43 @@ sleep 0.5
 check_eq "xingsuo-play.exe: the wine target got every row, in order, at the point" "$want" "$(wine_events)"
 
 # Stops: a loop holds the left button through a long delay; F4 (the target has the focus, which
-# wine's hot keys need) and then Ctrl+C (SIGINT) end it, the button released.
+# wine's hot keys need), Ctrl+C (SIGINT) and, with "stopOnMouseMove", a real pointer move end it,
+# the button released.
 hold="$ACC_WORK/hold.json"
-printf '%s\n' '{"format": "xingsuo-macro", "version": 1, "name": "h", "settings": {"mode": "loop", "loopIntervalMs": 100},' \
-  ' "rows": [{"kind": "click", "button": "left", "action": "down"}, {"kind": "delay", "ms": 60000}]}' >"$hold"
-for how in F4 SIGINT; do
+watch="$ACC_WORK/watch.json"
+for file in "$hold" "$watch"; do
+  printf '%s\n' '{"format": "xingsuo-macro", "version": 1, "name": "h", "settings": {"mode": "loop", "loopIntervalMs": 100,' \
+    "\"stopOnMouseMove\": $([ "$file" = "$watch" ] && echo true || echo false)}," \
+    ' "rows": [{"kind": "click", "button": "left", "action": "down"}, {"kind": "delay", "ms": 60000}]}' >"$file"
+done
+for how in F4 SIGINT MOUSE; do
   : >"$ACC_WORK/hold.out"
   mark=$(wc -l <"$TARGET_RECORD")
-  wine "$PLAY_EXE" "Z:${hold//\//\\}" >"$ACC_WORK/hold.out" 2>"$ACC_WORK/hold.err" &
+  file="$hold"
+  [ "$how" = MOUSE ] && file="$watch"
+  wine "$PLAY_EXE" "Z:${file//\//\\}" >"$ACC_WORK/hold.out" 2>"$ACC_WORK/hold.err" &
   player=$!
   # The press of the second run may fall within the double-click time of the first run's press:
   # the target then receives it as WM_LBUTTONDBLCLK, a press all the same.
   for _ in $(seq 1 100); do tail -n +"$((mark + 1))" "$TARGET_RECORD" | grep -qE 'WM_LBUTTON(DOWN|DBLCLK)' && break; sleep 0.1; done
-  if [ "$how" = F4 ]; then xfocus target; xkey F4; else kill -INT "$player"; fi
+  case "$how" in
+    F4) xfocus target; xkey F4 ;;
+    SIGINT) kill -INT "$player" ;;
+    # Inside the target, far from where the run found the pointer: the release still reaches it.
+    MOUSE)
+      sleep 0.3
+      kill -0 "$player" 2>/dev/null || fail "xingsuo-play.exe: its own press and waits do not count as the user's move"
+      xdotool mousemove --sync 250 370 ;;
+  esac
   for _ in $(seq 1 100); do kill -0 "$player" 2>/dev/null || break; sleep 0.1; done
   kill -0 "$player" 2>/dev/null && { fail "xingsuo-play.exe: $how ends the run"; kill -KILL "$player"; }
   wait "$player"
   rc=$?
-  check_eq "xingsuo-play.exe: $how gives exit code $([ "$how" = F4 ] && echo 3 || echo 130)" \
-    "$([ "$how" = F4 ] && echo 3 || echo 130)" "$rc"
+  want_rc=3
+  [ "$how" = SIGINT ] && want_rc=130
+  check_eq "xingsuo-play.exe: $how gives exit code $want_rc" "$want_rc" "$rc"
+  [ "$how" = MOUSE ] && check_eq "xingsuo-play.exe: the pointer move is said" "系统提示：检测到鼠标移动，已自动停止运行...." \
+    "$(tr -d '\r' <"$ACC_WORK/hold.out" | tail -n 2 | head -n 1)"
   check_eq "xingsuo-play.exe: $how logs the stop" "系统提示：取消运行成功...." "$(tr -d '\r' <"$ACC_WORK/hold.out" | tail -n 1)"
   check_eq "xingsuo-play.exe: $how releases the button" "WM_LBUTTONDOWN
 WM_LBUTTONUP" "$(tail -n +"$((mark + 1))" "$TARGET_RECORD" | grep -o 'WM_LBUTTON[A-Z]*' | sed 's/WM_LBUTTONDBLCLK/WM_LBUTTONDOWN/')"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Several macros on page "宏管理": a second macro is made with the input box (a taken name is
-# refused), made current with its own settings and pause, and F3 plays it, not the first; the
+# refused), made current with its own settings, pause, speed and mouse-move stop (a speed above 10
+# is refused), and F3 plays it, not the first, without taking its own moves for the user's; the
 # choice survives a restart. "复制宏" copies it field for field under a unique name, and "删除宏"
 # asks first; deleting the current macro makes the first current. The start key chosen in group
 # "热键" renames "启动/F3" and is kept.
@@ -55,9 +56,19 @@ dc click "$MAIN" kMakeCurrent
 dc wait-text "$MAIN" kStatusLog "系统提示：当前宏：Second...." 3000 >/dev/null || fail "the switch is logged"
 check_eq "Second is marked current" $'默认宏\n● Second' "$(macro_names)"
 check_eq "its pause shows the default" 500 "$(dc text "$MAIN" kPauseAfterMoveClick)"
+check_eq "its speed, jitter and mouse-move stop show the defaults" "1 0 0 0" \
+  "$(dc text "$MAIN" kSpeed) $(dc text "$MAIN" kJitterMs) $(dc text "$MAIN" kJitterPx) $(dc checked "$MAIN" kStopOnMouseMove)"
+dc set-text "$MAIN" kSpeed 20
+dc click "$MAIN" kSaveOptions
+check_msgbox "a speed above 10" "速度必须是0.1到10之间的数，例如 1、2 或 0.5" icon
+# Speed 2 and the mouse-move stop: the run below must not take its own moves for the user's.
+dc set-text "$MAIN" kSpeed 2
+dc set-check "$MAIN" kStopOnMouseMove 1
 dc set-text "$MAIN" kPauseAfterMoveClick 0
 dc click "$MAIN" kSaveOptions
 dc wait-text "$MAIN" kStatusLog "系统提示：选项保存成功...." 3000 >/dev/null || fail "保存选项 is logged"
+check_eq "Second stores speed 2, no jitter, the mouse-move stop" "2.0|0|0|1" \
+  "$(sql "SELECT 速度,时间抖动,位置抖动,移动即停 FROM 宏 WHERE 名称 = 'Second'")"
 shot macro-page "$MAIN"
 
 # Its own run settings: 自定义 with one pass; the first macro's stay in the older tables.
@@ -92,6 +103,8 @@ xs_wait_exit 10 >/dev/null || xs_kill
 xs_start || fail "the main window shows after the restart"
 check_eq "Second's rows after the restart" $'鼠标移动 300 160 0 0 0 0\n鼠标点击 0 0 左键 单击 0 0' "$(current_rows)"
 check_eq "Second's run mode after the restart" "1 1" "$(dc cursel "$MAIN" kRunMode) $(dc text "$MAIN" kRunCount)"
+check_eq "Second's speed and mouse-move stop after the restart" "2 1" \
+  "$(dc text "$MAIN" kSpeed) $(dc checked "$MAIN" kStopOnMouseMove)"
 
 # "复制宏" makes "Second (2)" with the same rows and settings; made current, then deleted: "删除宏"
 # asks first, and the first macro becomes current.

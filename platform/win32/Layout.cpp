@@ -84,6 +84,14 @@ constexpr ControlDef kMain[] = {
     {Kind::Label, kPauseLabel, L"移动/点击后停顿（毫秒）", 10, 22, 220, 20, kOptionsGroup},
     {Kind::NumberEdit, kPauseAfterMoveClick, L"", 10, 46, 110, 20, kOptionsGroup},
     {Kind::Button, kSaveOptions, L"保存选项", 130, 42, 96, 28, kOptionsGroup},
+    // Saved with "保存选项" too; labels left, boxes in the buttons' column.
+    {Kind::Label, kSpeedLabel, L"速度", 10, 76, 116, 20, kOptionsGroup},
+    {Kind::Edit, kSpeed, L"", 130, 74, 96, 20, kOptionsGroup},
+    {Kind::Label, kJitterMsLabel, L"随机延迟 ±毫秒", 10, 100, 116, 20, kOptionsGroup},
+    {Kind::NumberEdit, kJitterMs, L"", 130, 98, 96, 20, kOptionsGroup},
+    {Kind::Label, kJitterPxLabel, L"随机坐标 ±像素", 10, 124, 116, 20, kOptionsGroup},
+    {Kind::NumberEdit, kJitterPx, L"", 130, 122, 96, 20, kOptionsGroup},
+    {Kind::CheckBox, kStopOnMouseMove, L"鼠标移动时停止运行", 10, 146, 216, 20, kOptionsGroup},
     // At the group's foot, clear of the options that join below the pause.
     {Kind::Button, kRecord, L"录制/F2", 130, 170, 96, 28, kOptionsGroup},
     // Under the macro list: the keys the three actions answer to.
@@ -207,6 +215,7 @@ ClassAndStyle ClassOf(Kind k) {
     case Kind::Group: return {L"BUTTON", BS_GROUPBOX, 0};
     case Kind::Tab: return {WC_TABCONTROLW, 0, 0};
     case Kind::Button: return {L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0};
+    case Kind::CheckBox: return {L"BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP, 0};
     case Kind::Label: return {L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0};
     case Kind::TextBlock: return {L"STATIC", SS_LEFT | SS_NOPREFIX, 0};
     case Kind::Edit:

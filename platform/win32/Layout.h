@@ -15,6 +15,7 @@ enum class Kind {
   Tab,         // tab control; its Page rows become its tabs
   Page,        // a tab page: not a window, only the origin (the tab control's) of its rows
   Button,
+  CheckBox,    // a check box that checks itself when clicked
   Label,       // one line, no word wrap (explicit line breaks still break)
   TextBlock,   // word-wrapped label
   Edit,
@@ -110,6 +111,13 @@ enum MainId : int {
   kStopKeyLabel,
   kStopKey,
   kSaveHotKeys,  // "保存热键"
+  kSpeedLabel,
+  kSpeed,
+  kJitterMsLabel,
+  kJitterMs,
+  kJitterPxLabel,
+  kJitterPx,
+  kStopOnMouseMove,
   kDropMark,  // the line that shows where a dragged row would go (made for the drag)
   // Items of the row menu, in their order.
   kMenuDelete = 900,  // "删除"

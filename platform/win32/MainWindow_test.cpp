@@ -602,6 +602,13 @@ TEST_F(MainWindowTest, MacroPageHoldsTheListButtonsAndOptions) {
       {"stop key label", kStopKeyLabel, L"取消：", 294, 238, 36, 20},
       {"stop key", kStopKey, nullptr, 330, 235, 92, 22},
       {"save hot keys", kSaveHotKeys, L"保存热键", 330, 265, 92, 28},
+      {"speed label", kSpeedLabel, L"速度", 558, 168, 116, 20},
+      {"speed", kSpeed, L"1", 678, 166, 96, 20},
+      {"jitter ms label", kJitterMsLabel, L"随机延迟 ±毫秒", 558, 192, 116, 20},
+      {"jitter ms", kJitterMs, L"0", 678, 190, 96, 20},
+      {"jitter px label", kJitterPxLabel, L"随机坐标 ±像素", 558, 216, 116, 20},
+      {"jitter px", kJitterPx, L"0", 678, 214, 96, 20},
+      {"stop on mouse move", kStopOnMouseMove, L"鼠标移动时停止运行", 558, 238, 216, 20},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -617,6 +624,13 @@ TEST_F(MainWindowTest, MacroPageHoldsTheListButtonsAndOptions) {
     }
     EXPECT_FALSE(IsWindowVisible(w));  // page 0 is shown
   }
+  // The check box checks itself when clicked, and the core reads and sets it.
+  EXPECT_EQ(GetWindowLongW(Item(kStopOnMouseMove), GWL_STYLE) & BS_TYPEMASK, BS_AUTOCHECKBOX);
+  EXPECT_FALSE(V().Checked(Control::StopOnMouseMove));
+  V().SetChecked(Control::StopOnMouseMove, true);
+  EXPECT_EQ(SendMessageW(Item(kStopOnMouseMove), BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_TRUE(V().Checked(Control::StopOnMouseMove));
+  V().SetChecked(Control::StopOnMouseMove, false);
   // The operation list stays the window's first list view.
   EXPECT_EQ(FindWindowExW(main_, nullptr, WC_LISTVIEWW, nullptr), Item(kList));
   const HWND list = Item(kMacroList);

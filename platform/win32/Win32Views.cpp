@@ -69,6 +69,10 @@ Where WhereIs(Control c) {
     case Control::RecordHotKey: return {Surface::Main, kRecordKey, false};
     case Control::StartHotKey: return {Surface::Main, kStartKey, false};
     case Control::StopHotKey: return {Surface::Main, kStopKey, false};
+    case Control::Speed: return {Surface::Main, kSpeed, false};
+    case Control::JitterMs: return {Surface::Main, kJitterMs, false};
+    case Control::JitterPx: return {Surface::Main, kJitterPx, false};
+    case Control::StopOnMouseMove: return {Surface::Main, kStopOnMouseMove, false};
   }
   return {Surface::Main, 0, false};
 }
@@ -149,6 +153,15 @@ void Win32Views::SetHotKey(Control c, const HotKey& key) {
   if (key.modifiers & HotKey::kCtrl) flags |= HOTKEYF_CONTROL;
   if (key.modifiers & HotKey::kAlt) flags |= HOTKEYF_ALT;
   SendMessageW(w, HKM_SETHOTKEY, MAKEWORD(static_cast<BYTE>(key.key), flags), 0);
+}
+
+bool Win32Views::Checked(Control c) {
+  const HWND w = Find(c);
+  return w && SendMessageW(w, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void Win32Views::SetChecked(Control c, bool checked) {
+  if (const HWND w = Find(c)) SendMessageW(w, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 int Win32Views::Selection(Control c) {

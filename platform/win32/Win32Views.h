@@ -26,6 +26,8 @@ class Win32Views final : public xs::Views {
   void SetEnabled(Control c, bool enabled) override;
   HotKey HotKeyOf(Control c) override;
   void SetHotKey(Control c, const HotKey& key) override;
+  bool Checked(Control c) override;
+  void SetChecked(Control c, bool checked) override;
   int Selection(Control c) override;
   void SetSelection(Control c, int index) override;
   void SetItems(Control c, const std::vector<std::string>& items) override;

@@ -20,6 +20,24 @@ MacroSettings Exportable(MacroSettings s) {
   return s;
 }
 
+PlaybackOptions PlaybackOptionsOf(const MacroSettings& s) {
+  return PlaybackOptions{s.speed, s.jitterMs, s.jitterPx, s.stopOnMouseMove, s.seed};
+}
+
+// The value; or, when there is none, nothing after a message box with the refusal.
+template <typename T>
+std::optional<T> OrSay(Views& views, std::optional<T> value, const char* refusal) {
+  if (!value) views.ShowMessage(refusal, MessageIcon::Error);
+  return value;
+}
+
+// A whole number of at least 0, as the pause and jitter boxes hold.
+std::optional<int32_t> NonNegative(const std::string& text) {
+  const auto v = ParseInt32(text);
+  if (!v || *v < 0) return std::nullopt;
+  return v;
+}
+
 }  // namespace
 
 MacroBook::MacroBook(Store& store, Views& views, StatusLog& log, RunState& state, OperationList& list,
@@ -58,7 +76,12 @@ void MacroBook::Show(int64_t macroId) {
   settings_.ShowMacro(macroId);
   const MacroSettings options = store_.ReadMacroSettings(macroId).value_or(MacroSettings{});
   state_.pauseAfterMoveClickMs = options.pauseAfterMoveClickMs;
+  state_.options = PlaybackOptionsOf(options);
   views_.SetText(Control::PauseAfterMoveClick, IntToText(options.pauseAfterMoveClickMs));
+  views_.SetText(Control::Speed, SpeedText(options.speed));
+  views_.SetText(Control::JitterMs, IntToText(options.jitterMs));
+  views_.SetText(Control::JitterPx, IntToText(options.jitterPx));
+  views_.SetChecked(Control::StopOnMouseMove, options.stopOnMouseMove);
   list_.ShowMacro(macroId);
 }
 
@@ -268,22 +291,33 @@ void MacroBook::OnSaveOptions() {
     views_.ShowMessage(texts::kPauseEmpty, MessageIcon::Error);
     return;
   }
-  const auto pause = ParseInt32(text);
-  if (!pause || *pause < 0) {
-    views_.ShowMessage(texts::kPauseInvalid, MessageIcon::Error);
-    return;
-  }
+  // Checked in the order of the boxes; the first refusal is said and nothing is stored.
+  const auto pause = OrSay(views_, NonNegative(text), texts::kPauseInvalid);
+  if (!pause) return;
+  const auto speed = OrSay(views_, ParseSpeed(views_.Text(Control::Speed)), texts::kSpeedInvalid);
+  if (!speed) return;
+  const auto jitterMs = OrSay(views_, NonNegative(views_.Text(Control::JitterMs)), texts::kJitterMsInvalid);
+  if (!jitterMs) return;
+  const auto jitterPx = OrSay(views_, NonNegative(views_.Text(Control::JitterPx)), texts::kJitterPxInvalid);
+  if (!jitterPx) return;
+  // Read again: the seed, which no box shows, is kept as the macro has it.
   auto options = store_.ReadMacroSettings(current_);
   if (!options) {
     views_.ShowMessage(texts::kOptionsStoreFailed, MessageIcon::Error);
     return;
   }
   options->pauseAfterMoveClickMs = *pause;
+  options->speed = *speed;
+  options->jitterMs = *jitterMs;
+  options->jitterPx = *jitterPx;
+  options->stopOnMouseMove = views_.Checked(Control::StopOnMouseMove);
   if (!store_.SetMacroOptions(current_, *options)) {
     views_.ShowMessage(texts::kOptionsStoreFailed, MessageIcon::Error);
     return;
   }
+  // Memory takes what the store holds; a run going on plays its next delays with them.
   state_.pauseAfterMoveClickMs = *pause;
+  state_.options = PlaybackOptionsOf(*options);
   log_.AppendLog(texts::kOptionsSaved);
 }
 

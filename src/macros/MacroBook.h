@@ -51,7 +51,9 @@ class MacroBook {
   void OnMakeCurrent();  // "设为当前"
   void OnImport();       // "导入"
   void OnExport();       // "导出"
-  void OnSaveOptions();  // "保存选项"
+  // "保存选项": the pause, speed, random offsets and the mouse-move stop, each checked, for the
+  // current macro; the seed the macro carries is kept.
+  void OnSaveOptions();
   // A file chosen in the open dialog or dropped on the main window.
   void ImportFile(const std::string& path);
 

@@ -482,6 +482,95 @@ TEST_F(MacroBookTest, SaveOptionsChecksThePauseAndKeepsItPerMacro) {
   EXPECT_EQ(f.app->State().pauseAfterMoveClickMs, 500);
 }
 
+TEST_F(MacroBookTest, AMacroMadeCurrentShowsItsSpeedJitterAndMouseMoveStopAndPlaysWithThem) {
+  EXPECT_EQ(f.views.Text(Control::Speed), "1");
+  EXPECT_EQ(f.views.Text(Control::JitterMs), "0");
+  EXPECT_EQ(f.views.Text(Control::JitterPx), "0");
+  EXPECT_FALSE(f.views.Checked(Control::StopOnMouseMove));
+  MacroSettings s;
+  s.loop = false;
+  s.count = 1;
+  s.pauseAfterMoveClickMs = 100;
+  s.speed = 2.5;
+  s.jitterMs = 30;
+  s.jitterPx = 4;
+  s.stopOnMouseMove = true;
+  s.seed = 9;
+  const std::vector<StoredOperation> rows = {{0, "鼠标移动", "50", "50", "", "", "", ""},
+                                             {0, "延迟", "", "", "", "", "", "500"}};
+  const auto second = store().CreateMacro("Second", s, rows);
+  ASSERT_TRUE(second);
+  book().OnTabPageChanged();
+  SwitchTo(*second);
+  EXPECT_EQ(f.views.Text(Control::Speed), "2.5");
+  EXPECT_EQ(f.views.Text(Control::JitterMs), "30");
+  EXPECT_EQ(f.views.Text(Control::JitterPx), "4");
+  EXPECT_TRUE(f.views.Checked(Control::StopOnMouseMove));
+  EXPECT_EQ(f.app->State().options, (PlaybackOptions{2.5, 30, 4, true, 9}));
+
+  f.views.log.clear();
+  f.app->Runs().OnHotKey(f.app->State().startHotKeyId);
+  EXPECT_EQ(f.views.LogLines().front(), "系统提示：随机种子：9....");
+  // (100 + 500) / 2.5 = 240, each wait offset by up to 30.
+  EXPECT_GE(f.loop.NowMs(), 240 - 60);
+  EXPECT_LE(f.loop.NowMs(), 240 + 60);
+
+  SwitchTo(kFirstMacroId);
+  EXPECT_EQ(f.views.Text(Control::Speed), "1");
+  EXPECT_FALSE(f.views.Checked(Control::StopOnMouseMove));
+  EXPECT_EQ(f.app->State().options, PlaybackOptions{});
+}
+
+TEST_F(MacroBookTest, SaveOptionsChecksSpeedAndJitterAndKeepsTheMacrosSeed) {
+  MacroSettings seeded;
+  seeded.seed = 77;
+  ASSERT_TRUE(store().SetMacroOptions(kFirstMacroId, seeded));
+  const struct {
+    Control box;
+    const char* text;
+    const char* message;  // nullptr: saved
+  } cases[] = {
+      {Control::Speed, "", "速度必须是0.1到10之间的数，例如 1、2 或 0.5"},
+      {Control::Speed, "0.09", "速度必须是0.1到10之间的数，例如 1、2 或 0.5"},
+      {Control::Speed, "10.5", "速度必须是0.1到10之间的数，例如 1、2 或 0.5"},
+      {Control::Speed, "-1", "速度必须是0.1到10之间的数，例如 1、2 或 0.5"},
+      {Control::Speed, "1e1", "速度必须是0.1到10之间的数，例如 1、2 或 0.5"},
+      {Control::JitterMs, "-1", "随机延迟必须是不小于0的整数（毫秒），例如 20"},
+      {Control::JitterMs, "2.5", "随机延迟必须是不小于0的整数（毫秒），例如 20"},
+      {Control::JitterMs, "", "随机延迟必须是不小于0的整数（毫秒），例如 20"},
+      {Control::JitterPx, "-3", "随机坐标必须是不小于0的整数（像素），例如 3"},
+      {Control::JitterPx, "x", "随机坐标必须是不小于0的整数（像素），例如 3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text));
+    f.views.messages.clear();
+    f.views.SetText(Control::Speed, "2");
+    f.views.SetText(Control::JitterMs, "15");
+    f.views.SetText(Control::JitterPx, "3");
+    f.views.SetText(c.box, c.text);
+    book().OnSaveOptions();
+    EXPECT_EQ(Messages(), (Lines{c.message}));
+    EXPECT_EQ(store().ReadMacroSettings(kFirstMacroId), seeded) << "nothing stored";
+    EXPECT_EQ(f.app->State().options.speed, 1.0);
+  }
+  f.views.messages.clear();
+  f.views.log.clear();
+  f.views.SetText(Control::Speed, "0.1");
+  f.views.SetText(Control::JitterMs, "15");
+  f.views.SetText(Control::JitterPx, "3");
+  f.views.SetChecked(Control::StopOnMouseMove, true);
+  book().OnSaveOptions();
+  EXPECT_TRUE(f.views.messages.empty());
+  EXPECT_EQ(f.views.LogLines(), (Lines{"系统提示：选项保存成功...."}));
+  MacroSettings expected = seeded;
+  expected.speed = 0.1;
+  expected.jitterMs = 15;
+  expected.jitterPx = 3;
+  expected.stopOnMouseMove = true;
+  EXPECT_EQ(store().ReadMacroSettings(kFirstMacroId), expected);
+  EXPECT_EQ(f.app->State().options, (PlaybackOptions{0.1, 15, 3, true, 77}));
+}
+
 // ---- Playback plays the current macro, in the shown order, with its pause ----
 
 TEST_F(MacroBookTest, F3PlaysTheCurrentMacroInItsOrderWithItsPause) {

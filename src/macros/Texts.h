@@ -41,5 +41,8 @@ inline constexpr char kOptionsSaved[] = "系统提示：选项保存成功....\r
 inline constexpr char kPauseEmpty[] = "移动/点击后停顿不能为空";
 inline constexpr char kPauseInvalid[] = "移动/点击后停顿必须是不小于0的整数（毫秒），例如 500";
 inline constexpr char kOptionsStoreFailed[] = "选项保存失败，请稍后再试";
+inline constexpr char kSpeedInvalid[] = "速度必须是0.1到10之间的数，例如 1、2 或 0.5";
+inline constexpr char kJitterMsInvalid[] = "随机延迟必须是不小于0的整数（毫秒），例如 20";
+inline constexpr char kJitterPxInvalid[] = "随机坐标必须是不小于0的整数（像素），例如 3";
 
 }  // namespace xs::texts

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "util/Utf8.h"
 
@@ -66,15 +68,19 @@ bool InputSynth::PressKeys(int32_t k1, int32_t k2, int32_t k3) {
     events[count + i] = KeyEvent{chord[i], false};
   }
   const size_t n = 2 * count;
-  const size_t taken = input_.SendKeys(std::span<const KeyEvent>(events.data(), n));
+  const size_t taken = SendKeys(std::span<const KeyEvent>(events.data(), n));
   if (taken >= n) return true;
   // Cut short: the first `pressed` keys went down and the first `released` of them up again.
   const size_t pressed = std::min(taken, count);
   const size_t released = taken > count ? taken - count : 0;
-  if (pressed > released) {
-    input_.SendKeys(std::span<const KeyEvent>(events.data() + count + released, pressed - released));
-  }
+  if (pressed > released) SendKeys(std::span<const KeyEvent>(events.data() + count + released, pressed - released));
   return false;
+}
+
+size_t InputSynth::SendKeys(std::span<const KeyEvent> events) {
+  const size_t taken = std::min(input_.SendKeys(events), events.size());
+  for (size_t i = 0; i < taken; ++i) heldKeys_[events[i].virtualKey] = events[i].down;
+  return taken;
 }
 
 bool InputSynth::TurnWheel(int32_t notches) {
@@ -105,25 +111,37 @@ bool InputSynth::TypeText(std::string_view utf8) {
   return true;
 }
 
-bool InputSynth::Pause(int32_t ms, const std::function<bool()>& interrupted) {
-  if (ms <= 0) return true;
+bool InputSynth::Pause(double ms, const std::function<bool()>& interrupted) {
+  if (!(ms > 0)) return true;
   // A stop that came before the wait must not cost the whole wait.
   if (interrupted && interrupted()) return false;
   const int64_t now = loop_.NowMs();
-  if (now - timeline_ > kMaxTimelineLagMs) timeline_ = now;
+  if (static_cast<double>(now) - timeline_ > kMaxTimelineLagMs) timeline_ = static_cast<double>(now);
   timeline_ += ms;
-  const int64_t end = timeline_;
+  const int64_t end = std::llround(timeline_);
   if (onSpareTime_ && end - now > spareMarginMs_) {
     onSpareTime_(true);
-    loop_.WaitUntil(end - spareMarginMs_, interrupted);
+    WaitTo(end - spareMarginMs_, interrupted);
     onSpareTime_(false);
     if (interrupted && interrupted()) return false;
   }
-  loop_.WaitUntil(end, interrupted);
+  WaitTo(end, interrupted);
   return !(interrupted && interrupted());
 }
 
-void InputSynth::RestartTimeline() { timeline_ = loop_.NowMs(); }
+void InputSynth::WaitTo(int64_t deadlineMs, const std::function<bool()>& interrupted) {
+  while (watch_ && watch_->Armed()) {
+    const int64_t now = loop_.NowMs();
+    if (now >= deadlineMs) return;
+    loop_.WaitUntil(std::min(deadlineMs, now + kMouseWatchSliceMs), interrupted);
+    if (interrupted && interrupted()) return;
+    watch_->Check();  // may stop the run, which `interrupted` then answers
+    if (interrupted && interrupted()) return;
+  }
+  loop_.WaitUntil(deadlineMs, interrupted);
+}
+
+void InputSynth::RestartTimeline() { timeline_ = static_cast<double>(loop_.NowMs()); }
 
 void InputSynth::SetSpareTimeHandler(int32_t marginMs, std::function<void(bool spare)> handler) {
   spareMarginMs_ = marginMs;
@@ -132,14 +150,24 @@ void InputSynth::SetSpareTimeHandler(int32_t marginMs, std::function<void(bool s
 
 void InputSynth::PumpMessages() { loop_.PumpPending(); }
 
-void InputSynth::ReleaseHeldButtons() {
-  std::array<MouseEvent, 3> events{};
+void InputSynth::ReleaseHeldInput() {
+  std::array<MouseEvent, 3> buttons{};
   size_t n = 0;
   for (const auto b : {MouseButtonCode::Left, MouseButtonCode::Right, MouseButtonCode::Middle})
-    if (held_[static_cast<int>(b)]) events[n++] = MouseEvent{b, false};
-  if (n == 0) return;
-  const size_t taken = input_.SendMouse(std::span<const MouseEvent>(events.data(), n));
-  for (size_t i = 0; i < taken && i < n; ++i) held_[static_cast<int>(events[i].button)] = false;
+    if (held_[static_cast<int>(b)]) buttons[n++] = MouseEvent{b, false};
+  if (n > 0) {
+    const size_t taken = input_.SendMouse(std::span<const MouseEvent>(buttons.data(), n));
+    for (size_t i = 0; i < taken && i < n; ++i) held_[static_cast<int>(buttons[i].button)] = false;
+  }
+  ReleaseHeldKeys();
+}
+
+void InputSynth::ReleaseHeldKeys() {
+  if (heldKeys_.none()) return;
+  std::vector<KeyEvent> keys;
+  for (size_t k = 0; k < heldKeys_.size(); ++k)
+    if (heldKeys_[k]) keys.push_back(KeyEvent{static_cast<uint8_t>(k), false});
+  SendKeys(keys);
 }
 
 }  // namespace xs

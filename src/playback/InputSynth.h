@@ -1,9 +1,11 @@
 #pragma once
 // Turns the codes of an operation into input, and provides the waits of a pass.
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <string_view>
 
+#include "playback/MouseWatch.h"
 #include "ports/EventLoop.h"
 #include "ports/InputBackend.h"
 
@@ -34,7 +36,8 @@ class InputSynth {
   bool SendMouseButton(int32_t button, int32_t action);
   // Codes cut to their low 8 bits; k1 always, k2/k3 when not 0 after the cut; presses then
   // releases in the same order (k1 first), all in one batch, so no key stays held. When the system
-  // took only part of the batch, the keys that went down and not up are released.
+  // took only part of the batch, the keys that went down and not up are released; a key whose
+  // release the system refuses too stays tracked as held (ReleaseHeldInput).
   bool PressKeys(int32_t k1, int32_t k2, int32_t k3);
   // One wheel event of notches x 120 at the cursor, positive away from the user.
   bool TurnWheel(int32_t notches);
@@ -49,7 +52,9 @@ class InputSynth {
   // line, a slow call) does not stretch the waits, and back-to-back pauses chain without drift.
   // A timeline more than kMaxTimelineLagMs behind (something held the pass up) starts afresh
   // instead of rushing through the rows that follow.
-  bool Pause(int32_t ms, const std::function<bool()>& interrupted);
+  // ms may have a fraction (a delay divided by the speed): the timeline keeps it, so divided
+  // delays do not drift either.
+  bool Pause(double ms, const std::function<bool()>& interrupted);
   // The timeline starts at now: at the beginning of a pass.
   void RestartTimeline();
   // handler(true) when a pause has more than marginMs ahead of it, handler(false) marginMs
@@ -58,24 +63,37 @@ class InputSynth {
   void SetSpareTimeHandler(int32_t marginMs, std::function<void(bool spare)> handler);
   // Dispatches the messages already waiting, without waiting for more.
   void PumpMessages();
-  // Releases, in one batch, every button that a "按下" pressed and nothing released since. A
-  // release the system refuses is tried again at the next call.
-  void ReleaseHeldButtons();
+  // Releases every button that a "按下" pressed and every key the system took down, and that
+  // nothing released since: the buttons in one batch, the keys in another. A release the system
+  // refuses is tried again at the next call.
+  void ReleaseHeldInput();
+  // The keys alone: no row holds a key on purpose (a chord releases its keys within the row), so
+  // a key still down is one whose release the system refused.
+  void ReleaseHeldKeys();
+  // While the watch is armed, pauses wake every kMouseWatchSliceMs to let it look at the cursor.
+  void SetMouseWatch(MouseWatch* watch) { watch_ = watch; }
 
  private:
   // Put first in each call that sends input: the timeline moves to when the call has returned,
   // however it returns.
   struct InputSentMark {
     InputSynth& synth;
-    ~InputSentMark() { synth.timeline_ = synth.loop_.NowMs(); }
+    ~InputSentMark() { synth.timeline_ = static_cast<double>(synth.loop_.NowMs()); }
   };
+
+  // WaitUntil, cut into slices while the mouse watch is armed.
+  void WaitTo(int64_t deadlineMs, const std::function<bool()>& interrupted);
+  // Sends the key events and tracks what the system took.
+  size_t SendKeys(std::span<const KeyEvent> events);
 
   InputBackend& input_;
   EventLoop& loop_;
-  int64_t timeline_ = 0;  // where the next pause counts from
+  MouseWatch* watch_ = nullptr;
+  double timeline_ = 0;  // where the next pause counts from
   int32_t spareMarginMs_ = 0;
   std::function<void(bool)> onSpareTime_;
   bool held_[4] = {false, false, false, false};  // indexed by MouseButtonCode
+  std::bitset<256> heldKeys_;                     // indexed by virtual key
 };
 
 }  // namespace xs

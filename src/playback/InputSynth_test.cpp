@@ -59,7 +59,7 @@ TEST(InputSynthMouse, ADownStaysHeldUntilItsUpAndIsTracked) {
   EXPECT_TRUE(rig.synth.SendMouseButton(3, 4));
   EXPECT_EQ(rig.input.calls, (Calls{"mouse M+", "mouse L+ L-", "mouse M-"}));
   EXPECT_TRUE(rig.input.heldButtons.empty());
-  rig.synth.ReleaseHeldButtons();
+  rig.synth.ReleaseHeldInput();
   EXPECT_EQ(rig.input.calls.size(), 3u) << "the up was tracked: nothing left to release";
 }
 
@@ -70,23 +70,23 @@ TEST(InputSynthMouse, AClickOrDoubleClickOfAHeldButtonEndsReleased) {
     rig.synth.SendMouseButton(2, 3);
     rig.synth.SendMouseButton(2, action);
     EXPECT_TRUE(rig.input.heldButtons.empty());
-    rig.synth.ReleaseHeldButtons();
+    rig.synth.ReleaseHeldInput();
     EXPECT_EQ(rig.input.calls.size(), 2u) << "nothing left to release";
   }
 }
 
-TEST(InputSynthMouse, ReleaseHeldButtonsLetsGoOfEveryHeldButtonInOneBatch) {
+TEST(InputSynthMouse, ReleaseHeldInputLetsGoOfEveryHeldButtonInOneBatch) {
   SynthRig rig;
-  rig.synth.ReleaseHeldButtons();
+  rig.synth.ReleaseHeldInput();
   EXPECT_TRUE(rig.input.calls.empty()) << "nothing held, nothing sent";
   rig.synth.SendMouseButton(1, 3);
   rig.synth.SendMouseButton(3, 3);
   rig.synth.SendMouseButton(2, 3);
   rig.synth.SendMouseButton(2, 4);
-  rig.synth.ReleaseHeldButtons();
+  rig.synth.ReleaseHeldInput();
   EXPECT_EQ(rig.input.calls.back(), "mouse L- M-");
   EXPECT_TRUE(rig.input.heldButtons.empty());
-  rig.synth.ReleaseHeldButtons();
+  rig.synth.ReleaseHeldInput();
   EXPECT_EQ(rig.input.calls.size(), 5u) << "a second release sends nothing";
 }
 
@@ -117,7 +117,7 @@ TEST(InputSynthMouseRefused, ACutBatchSaysSoAndLetsGoOfThePressItTook) {
     EXPECT_EQ(rig.input.calls, c.expected);
     EXPECT_TRUE(rig.input.heldButtons.empty());
     rig.input.acceptLimit = SIZE_MAX;
-    rig.synth.ReleaseHeldButtons();
+    rig.synth.ReleaseHeldInput();
     EXPECT_EQ(rig.input.calls, c.expected) << "nothing is left for a stop to release";
   }
 }
@@ -129,7 +129,7 @@ TEST(InputSynthMouseRefused, ARefusedUpLeavesTheButtonForTheStopToRelease) {
   EXPECT_FALSE(rig.synth.SendMouseButton(1, 4));
   EXPECT_EQ(rig.input.heldButtons, (std::set<int>{1}));
   rig.input.acceptLimit = SIZE_MAX;
-  rig.synth.ReleaseHeldButtons();
+  rig.synth.ReleaseHeldInput();
   EXPECT_EQ(rig.input.calls.back(), "mouse L-");
   EXPECT_TRUE(rig.input.heldButtons.empty());
 }
@@ -139,11 +139,11 @@ TEST(InputSynthMouseRefused, AReleaseTheSystemRefusesIsTriedAgain) {
   rig.synth.SendMouseButton(1, 3);
   rig.synth.SendMouseButton(3, 3);
   rig.input.acceptLimit = 1;
-  rig.synth.ReleaseHeldButtons();
+  rig.synth.ReleaseHeldInput();
   EXPECT_EQ(rig.input.calls.back(), "mouse L- M- (took 1)");
   EXPECT_EQ(rig.input.heldButtons, (std::set<int>{3}));
   rig.input.acceptLimit = SIZE_MAX;
-  rig.synth.ReleaseHeldButtons();
+  rig.synth.ReleaseHeldInput();
   EXPECT_EQ(rig.input.calls.back(), "mouse M-");
   EXPECT_TRUE(rig.input.heldButtons.empty());
 }

@@ -37,8 +37,8 @@ void MatchEntry(std::span<const char* const> entries, const std::string& text, i
 }  // namespace
 
 PlaybackPass::PlaybackPass(OperationList& list, InputSynth& synth, StatusLog& log, RunState& state,
-                           RepeatTimer& timer)
-    : list_(list), synth_(synth), log_(log), state_(state), timer_(timer) {
+                           RepeatTimer& timer, RunPace& pace, MouseWatch& watch)
+    : list_(list), synth_(synth), log_(log), state_(state), timer_(timer), pace_(pace), watch_(watch) {
   synth_.SetSpareTimeHandler(kLogPaintMarginMs, [this](bool spare) { log_.SetSpareTime(spare); });
 }
 
@@ -59,29 +59,48 @@ bool PlaybackPass::Run() {
   // into its place meet the remaining tests. Cells are read by value, never held across a wait.
   const auto kindIs = [this](int r, const char* kind) { return list_.CellText(r, kColKind) == kind; };
   const auto number = [this](int r, int column) { return TextToInt(list_.CellText(r, column)); };
+  // The user may have taken the mouse while the loop waited for this pass.
+  watch_.Check();
+  if (stopped()) return false;
   for (int r = 0; r < n; ++r) {
     timer_.SetPeriod(0);
     // Input the system refuses is said as such, and the pass goes on with the next row.
     if (kindIs(r, texts::kKindMove)) {
-      if (!synth_.MoveCursorTo(number(r, kColX), number(r, kColY))) log_.AppendLog(texts::kCursorMoveRefused);
-      if (!synth_.Pause(state_.pauseAfterMoveClickMs, stopped)) return false;
+      const ScreenPoint to = pace_.MoveTarget(number(r, kColX), number(r, kColY));
+      if (synth_.MoveCursorTo(to.x, to.y)) {
+        watch_.NoteRunMoved();
+      } else {
+        RowRefused(texts::kCursorMoveRefused);
+      }
+      if (!synth_.Pause(pace_.WaitMs(state_.pauseAfterMoveClickMs), stopped)) return false;
     }
     if (kindIs(r, texts::kKindClick)) {
       MatchEntry(texts::kMouseButtons, list_.CellText(r, kColParam1), button);
       MatchEntry(texts::kMouseActions, list_.CellText(r, kColParam2), action);
-      log_.AppendLog(synth_.SendMouseButton(button, action) ? texts::kDidMouse : texts::kMouseRefused);
-      if (!synth_.Pause(state_.pauseAfterMoveClickMs, stopped)) return false;
+      if (synth_.SendMouseButton(button, action)) {
+        log_.AppendLog(texts::kDidMouse);
+      } else {
+        RowRefused(texts::kMouseRefused);
+      }
+      if (!synth_.Pause(pace_.WaitMs(state_.pauseAfterMoveClickMs), stopped)) return false;
     }
     if (kindIs(r, texts::kKindDelay)) {
-      if (!synth_.Pause(number(r, kColDelay), stopped)) return false;
+      if (!synth_.Pause(pace_.WaitMs(number(r, kColDelay)), stopped)) return false;
       log_.AppendLog(texts::kDidDelay);
     }
     if (kindIs(r, texts::kKindKeys)) {
-      const bool taken = synth_.PressKeys(number(r, kColParam1), number(r, kColParam2), number(r, kColParam3));
-      log_.AppendLog(taken ? texts::kDidKeys : texts::kKeysRefused);
+      if (synth_.PressKeys(number(r, kColParam1), number(r, kColParam2), number(r, kColParam3))) {
+        log_.AppendLog(texts::kDidKeys);
+      } else {
+        RowRefused(texts::kKeysRefused);
+      }
     }
     if (kindIs(r, texts::kKindWheel)) {
-      log_.AppendLog(synth_.TurnWheel(number(r, kColParam1)) ? texts::kDidWheel : texts::kMouseRefused);
+      if (synth_.TurnWheel(number(r, kColParam1))) {
+        log_.AppendLog(texts::kDidWheel);
+      } else {
+        RowRefused(texts::kMouseRefused);
+      }
     }
     if (kindIs(r, texts::kKindText)) {
       log_.AppendLog(synth_.TypeText(list_.CellText(r, kColParam1)) ? texts::kDidText : texts::kKeysRefused);
@@ -89,11 +108,18 @@ bool PlaybackPass::Run() {
     if (kindIs(r, texts::kKindPlace) && !PlaceWindow(r, stopped)) return false;
     // Key rows have no wait: without this a stop could not reach a macro of key rows.
     synth_.PumpMessages();
+    watch_.Check();
     if (stopped()) return false;
   }
-  timer_.SetPeriod(state_.running == 1 ? state_.loopInterval : 0);
+  timer_.SetPeriod(state_.running == 1 ? pace_.LoopIntervalMs(state_.loopInterval) : 0);
   log_.AppendLog(std::string(texts::kPassCountPrefix) + IntToText(state_.passCount) + "\r\n");
   return true;
+}
+
+void PlaybackPass::RowRefused(const char* line) {
+  log_.AppendLog(line);
+  // What the run held for later rows may never be released by them now.
+  synth_.ReleaseHeldInput();
 }
 
 bool PlaybackPass::PlaceWindow(int r, const std::function<bool()>& stopped) {

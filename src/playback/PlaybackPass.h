@@ -5,7 +5,9 @@
 #include "log/StatusLog.h"
 #include "operations/OperationList.h"
 #include "playback/InputSynth.h"
+#include "playback/MouseWatch.h"
 #include "playback/RepeatTimer.h"
+#include "playback/RunPace.h"
 #include "playback/RunState.h"
 #include "playback/WindowPlacer.h"
 
@@ -13,7 +15,8 @@ namespace xs {
 
 class PlaybackPass {
  public:
-  PlaybackPass(OperationList& list, InputSynth& synth, StatusLog& log, RunState& state, RepeatTimer& timer);
+  PlaybackPass(OperationList& list, InputSynth& synth, StatusLog& log, RunState& state, RepeatTimer& timer,
+               RunPace& pace, MouseWatch& watch);
   // Runs one pass. Returns false when it did not run to its end: a stop (a change of
   // RunState::stopEpoch) ended it, and it then writes no count line; or another pass was already
   // active, and it did nothing at all. Dispatches pending messages after every row, so a stop is
@@ -21,6 +24,9 @@ class PlaybackPass {
   // row across a wait, since those handlers may edit the list. Its pauses count on a timeline
   // that starts with the pass (InputSynth::Pause). The log is held while it runs
   // (StatusLog::PaintHold), but for the stretches of its pauses with kLogPaintMarginMs to spare.
+  // Delays, pauses, moves and the loop interval go through the run's pace (speed, random
+  // offsets); the mouse watch looks at the cursor before each row. A row whose input the system
+  // refused lets go of everything the run holds.
   bool Run();
   // What plays "窗口复位" rows; without one, such a row finds no window.
   void SetWindowPlacer(WindowPlacer* placer) { placer_ = placer; }
@@ -28,12 +34,16 @@ class PlaybackPass {
  private:
   // Plays the "窗口复位" row r; false when a stop ended its wait.
   bool PlaceWindow(int r, const std::function<bool()>& stopped);
+  // Says the row failed and lets go of whatever the run holds.
+  void RowRefused(const char* line);
 
   OperationList& list_;
   InputSynth& synth_;
   StatusLog& log_;
   RunState& state_;
   RepeatTimer& timer_;
+  RunPace& pace_;
+  MouseWatch& watch_;
   WindowPlacer* placer_ = nullptr;
 };
 

@@ -65,12 +65,12 @@ TEST_F(PlaybackPassTest, InputTheSystemRefusesIsLoggedAsAFailureAndThePassGoesOn
   EXPECT_TRUE(rig.pass.Run());
   EXPECT_EQ(rig.input.calls, (Calls{"move 10,20 refused", "mouse L+ L- (took 1)", "mouse L-",
                                     "keys 17+ 67+ 17- 67- (took 1)", "keys 17-", "mouse R+", "keys 65+ 65- (took 1)",
-                                    "keys 65-"}));
+                                    "keys 65-", "mouse R-"}));
   EXPECT_EQ(rig.views.LogLines(),
             (Lines{Line(texts::kCursorMoveRefused), Line(texts::kMouseRefused), Line(texts::kKeysRefused),
                    Line(texts::kDidDelay), Line(texts::kDidMouse), Line(texts::kKeysRefused), CountLine(1)}));
   EXPECT_TRUE(rig.input.heldKeys.empty());
-  EXPECT_EQ(rig.input.heldButtons, (std::set<int>{2})) << "a press that was taken is what the row asked for";
+  EXPECT_TRUE(rig.input.heldButtons.empty()) << "the failed key row lets go of the press a row before it held";
   // The pauses of the rows are kept: 500 after the move and after each click, the delay's 100.
   EXPECT_EQ(rig.loop.NowMs(), 1600);
 }

@@ -1,5 +1,6 @@
 #include "playback/RunController.h"
 
+#include <cstdint>
 #include <string>
 
 #include "playback/Texts.h"
@@ -8,7 +9,8 @@
 namespace xs {
 
 RunController::RunController(RunState& state, PlaybackPass& pass, InputSynth& synth, RepeatTimer& timer,
-                             EventLoop& loop, Views& views, StatusLog& log, std::string idleTitle)
+                             EventLoop& loop, Views& views, StatusLog& log, RunPace& pace, MouseWatch& watch,
+                             std::string idleTitle)
     : state_(state),
       pass_(pass),
       synth_(synth),
@@ -16,7 +18,11 @@ RunController::RunController(RunState& state, PlaybackPass& pass, InputSynth& sy
       loop_(loop),
       views_(views),
       log_(log),
-      idleTitle_(std::move(idleTitle)) {}
+      pace_(pace),
+      watch_(watch),
+      idleTitle_(std::move(idleTitle)) {
+  watch_.SetOnTaken([this] { StopForMouse(); });
+}
 
 void RunController::RegisterHotKeys(HotKeys& hotKeys) {
   state_.startHotKeyId = hotKeys.Register(kVkF3);
@@ -46,10 +52,28 @@ void RunController::StartLoop() {
     views_.ShowMessage(texts::kBadLoopInterval, MessageIcon::Error);
     return;
   }
-  timer_.SetPeriod(state_.loopInterval);  // the first pass comes with the first tick
+  timer_.SetPeriod(pace_.LoopIntervalMs(state_.loopInterval));  // the first pass comes with the first tick
   views_.SetTitle(views_.Title() + texts::kRunningMark);
   log_.AppendLog(texts::kRunStarted);
   state_.running = 1;
+  BeginRun();
+}
+
+void RunController::BeginRun() {
+  const uint64_t seed = pace_.Begin();
+  if (pace_.Jitters()) log_.AppendLog(texts::kSeedPrefix + std::to_string(seed) + "....\r\n");
+  if (state_.options.stopOnMouseMove) {
+    watch_.Arm();
+  } else {
+    watch_.Disarm();
+  }
+}
+
+void RunController::EndRun() { watch_.Disarm(); }
+
+void RunController::StopForMouse() {
+  log_.AppendLog(texts::kStoppedOnMouseMove);
+  Stop();
 }
 
 void RunController::RunCounted() {
@@ -60,6 +84,7 @@ void RunController::RunCounted() {
   }
   const uint64_t epoch = state_.stopEpoch;
   state_.countedRunActive = true;
+  BeginRun();
   // Across its passes: a paint between two passes would fall between two rows of input.
   const StatusLog::PaintHold hold(log_);
   for (int32_t i = 0; i < *count; ++i) {
@@ -71,20 +96,26 @@ void RunController::RunCounted() {
     if (!pass_.Run()) break;
   }
   // After a stop the flag is no longer this run's: a start nested in the pump above may own it.
-  if (state_.stopEpoch == epoch) state_.countedRunActive = false;
+  if (state_.stopEpoch == epoch) {
+    state_.countedRunActive = false;
+    EndRun();
+    // A button a "按下" holds stays down (F4 lets it go); a key never should.
+    synth_.ReleaseHeldKeys();
+  }
 }
 
 void RunController::Stop() {
   if (!RunActive()) {
     // Nothing to stop; but a counted run that ended on a "按下" may have left a button down, and
     // F4 is where the user reaches for it.
-    synth_.ReleaseHeldButtons();
+    synth_.ReleaseHeldInput();
     return;
   }
   ++state_.stopEpoch;  // the pass and the counted loop see this and return
+  EndRun();
   timer_.SetPeriod(0);
   if (state_.running == 1) views_.SetTitle(idleTitle_);
-  synth_.ReleaseHeldButtons();
+  synth_.ReleaseHeldInput();
   log_.AppendLog(texts::kRunStopped);
   state_.running = 0;
   state_.countedRunActive = false;

@@ -9,8 +9,10 @@
 #include "ports/HotKeys.h"
 #include "ports/Views.h"
 #include "playback/InputSynth.h"
+#include "playback/MouseWatch.h"
 #include "playback/PlaybackPass.h"
 #include "playback/RepeatTimer.h"
+#include "playback/RunPace.h"
 #include "playback/RunState.h"
 
 namespace xs {
@@ -22,17 +24,20 @@ inline constexpr int kVkF4 = 115;
 class RunController {
  public:
   // idleTitle: the main window's title when no loop runs; a loop marks it while it lasts.
+  // The mouse watch stops the run through this controller, as F4 does.
   RunController(RunState& state, PlaybackPass& pass, InputSynth& synth, RepeatTimer& timer,
-                EventLoop& loop, Views& views, StatusLog& log, std::string idleTitle);
+                EventLoop& loop, Views& views, StatusLog& log, RunPace& pace, MouseWatch& watch,
+                std::string idleTitle);
 
   // F3, F4, then F2 (recording), so the first two keep their ids; ids kept in RunState.
   void RegisterHotKeys(HotKeys& hotKeys);
   void OnHotKey(int id);
   // Does nothing while a run, a pass or a recording is active. Refuses, with a message box, a
   // count that is not a whole number above 0 ("自定义") or a loop interval of 0 or less
-  // ("无限循环").
+  // ("无限循环"). A run begins by seeding its pace (the seed is logged when the options ask for
+  // random offsets) and, with "鼠标移动时停止运行", arming the mouse watch.
   void Start();
-  // Ends any run at once, counted runs included; releases buttons the run left held.
+  // Ends any run at once, counted runs included; releases the buttons and keys the run left held.
   void Stop();
   void OnTimerTick();
   // The main window is closing: acts as a stop (releases held buttons).
@@ -42,6 +47,9 @@ class RunController {
   bool RunActive() const;
   void StartLoop();
   void RunCounted();
+  void BeginRun();
+  void EndRun();
+  void StopForMouse();
 
   RunState& state_;
   PlaybackPass& pass_;
@@ -50,6 +58,8 @@ class RunController {
   EventLoop& loop_;
   Views& views_;
   StatusLog& log_;
+  RunPace& pace_;
+  MouseWatch& watch_;
   std::string idleTitle_;
 };
 

@@ -295,7 +295,7 @@ TEST_F(RunControllerTest, ButtonsTheRunHoldsAreReleasedByAStopOrByClosing) {
     ASSERT_GE(n, 1u);
     EXPECT_EQ(r.input.calls.back(), "mouse L- R-");
     EXPECT_TRUE(r.input.heldButtons.empty());
-    r.synth.ReleaseHeldButtons();
+    r.synth.ReleaseHeldInput();
     EXPECT_EQ(r.input.calls.size(), n) << "nothing left held for a later release";
     EXPECT_EQ(r.views.LogLines().back(), Line(texts::kRunStopped));
   }

@@ -2,11 +2,25 @@
 // The run state shared by the playback pass, the run controller and the run settings, and the
 // run modes the settings page offers.
 #include <cstdint>
+#include <optional>
 
 namespace xs {
 
 // The entries of 组合框2, in order.
 enum class RunMode : int { InfiniteLoop = 0, CustomCount = 1 };
+
+// How the current macro plays its rows besides the rows themselves (group "当前宏选项").
+struct PlaybackOptions {
+  double speed = 1.0;            // 0.1 to 10: divides every delay, pause and the loop interval
+  int32_t jitterMs = 0;          // each delay and pause gets a random offset in [-N, +N], never below 0
+  int32_t jitterPx = 0;          // each move gets a random offset in [-N, +N] on each axis
+  bool stopOnMouseMove = false;  // "鼠标移动时停止运行"
+  std::optional<uint64_t> seed;  // fixes the random source, so a run can be reproduced
+  bool operator==(const PlaybackOptions&) const = default;
+};
+
+inline constexpr double kMinSpeed = 0.1;
+inline constexpr double kMaxSpeed = 10.0;
 
 struct RunState {
   int running = 0;            // 1 while a "无限循环" run is active
@@ -20,6 +34,7 @@ struct RunState {
   bool passActive = false;        // a pass is in progress (passes never nest)
   uint64_t stopEpoch = 0;         // raised by every effective stop; a pass ends when it changes
   bool recording = false;         // a recording is on: no run starts
+  PlaybackOptions options;        // the current macro's
 };
 
 }  // namespace xs

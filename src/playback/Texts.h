@@ -20,6 +20,9 @@ inline constexpr char kPlaceNoWindowPrefix[] = "系统提示：未找到进程";
 inline constexpr char kPlaceNoWindowSuffix[] = "的窗口，跳过窗口复位....\r\n";
 inline constexpr char kPlaceNotMovedPrefix[] = "系统提示：进程";
 inline constexpr char kPlaceNotMovedSuffix[] = "的窗口未能移到复位位置，继续执行....\r\n";
+// Followed by the seed in decimal and "....\r\n"; only when the run's options ask for random offsets.
+inline constexpr char kSeedPrefix[] = "系统提示：随机种子：";
+inline constexpr char kStoppedOnMouseMove[] = "系统提示：检测到鼠标移动，已自动停止运行....\r\n";
 inline constexpr char kPassCountPrefix[] = "系统提示：代码执行次数为：";
 inline constexpr char kBadRunCount[] = "运行次数必须是大于0的整数，请在“综合设置区域”修改";
 inline constexpr char kBadLoopInterval[] = "运行时间必须是大于0的整数（毫秒），请在“综合设置区域”修改";

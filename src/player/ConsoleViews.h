@@ -35,6 +35,9 @@ class ConsoleViews final : public Views {
   std::string Text(Control c) override;
   void SetText(Control c, std::string_view text) override;
   void SetEnabled(Control, bool) override {}
+  // No check boxes: the player's options come from the file.
+  bool Checked(Control) override { return false; }
+  void SetChecked(Control, bool) override {}
   int Selection(Control c) override;
   void SetSelection(Control c, int index) override;
   void SetItems(Control c, const std::vector<std::string>& items) override;

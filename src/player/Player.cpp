@@ -29,7 +29,6 @@ int RunPlayer(std::span<const std::string> args, ConsoleOut& out, PlayerSystem& 
     return kExitBadInput;
   }
   const RunPlan plan = PlanRun(file.macro->settings, options);
-  for (const std::string& note : plan.notes) out.ErrorLine(note);
 
   // A dry run needs no display: it sends nothing.
   if (options.dryRun) {
@@ -76,6 +75,7 @@ int Player::Run() {
   views_.SetText(Control::RunCount, IntToText(played_.count));
   state_.loopInterval = played_.loopIntervalMs;
   state_.pauseAfterMoveClickMs = played_.pauseAfterMoveClickMs;
+  state_.options = PlaybackOptionsOf(played_);
 
   // F4 only: F3 would start nothing here, and a grab takes the key from every other program.
   state_.stopHotKeyId = ports_.hotKeys.Register(kVkF4);
@@ -94,7 +94,7 @@ int Player::Run() {
       ports_.loop.WaitUntil(ports_.loop.NowMs() + kSliceMs, [this] { return state_.running != 1; });
   }
   // A counted run that ended on a "按下" row still holds that button.
-  playback_.synth.ReleaseHeldButtons();
+  playback_.synth.ReleaseHeldInput();
 
   switch (stopReason_) {
     case StopReason::Interrupt: return kExitInterrupt;

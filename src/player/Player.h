@@ -3,8 +3,9 @@
 // The platform supplies the ports (input, event loop, hot keys, windows) and routes its events
 // (F4, the repetition timer, Ctrl+C and SIGTERM) to the player; log lines go to standard output.
 //
-// Exit codes: 0 the run ended by itself; 3 stopped by F4 (or by a stop the pass made itself);
-// 130 Ctrl+C; 143 SIGTERM; 1 a bad file or bad arguments; 2 no way to send input.
+// Exit codes: 0 the run ended by itself; 3 stopped by F4 or by the mouse-move option (a stop the
+// pass made itself); 130 Ctrl+C; 143 SIGTERM; 1 a bad file or bad arguments; 2 no way to send
+// input.
 #include <cstdint>
 #include <functional>
 #include <optional>

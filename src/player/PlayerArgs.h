@@ -26,8 +26,4 @@ struct PlayerArgsResult {
 // args: the arguments after the program's name, UTF-8.
 PlayerArgsResult ParsePlayerArgs(std::span<const std::string> args);
 
-// "0.1" to "10" as written by a person: digits with an optional fraction, nothing else (no sign,
-// exponent, "inf" or "nan"). nullopt for anything else or a value outside the range.
-std::optional<double> ParseSpeed(const std::string& text);
-
 }  // namespace xs

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -295,15 +297,30 @@ TEST_F(PlayerTest, ADryRunOfALoopStartsOneIntervalIn) {
                             "无限循环：每遍结束 1000.0 毫秒后开始下一遍（一遍用时 40.0 毫秒），直到停止"}));
 }
 
-TEST_F(PlayerTest, SettingsThePassDoesNotHonourYetAreSaidAndPlayedAsThePassPlaysThem) {
-  macro = Counted(1, {Move(5, 5), Keys(65)});
+TEST_F(PlayerTest, TheFilesSpeedAndJitterArePlayedAndTheCommandLinesSpeedOverridesTheFiles) {
+  macro = Counted(1, {Move(100, 100), Delay(600), Keys(65)});
   macro.settings.speed = 2;
-  macro.settings.pauseAfterMoveClickMs = 0;
-  macro.settings.jitterMs = 5;
+  macro.settings.pauseAfterMoveClickMs = 300;
+  macro.settings.jitterPx = 3;
+  macro.settings.seed = 42;
   EXPECT_EQ(Play({"m.json", "--speed", "3"}), kExitDone);
-  EXPECT_EQ(out.err, (Lines{"提示：此版本的播放尚不支持设置“speed”，按1 倍速播放",
-                            "提示：此版本的播放尚不支持设置“jitterMs”，按无随机延迟播放"}));
-  EXPECT_EQ(system.input.callTimes, (Times{0, 0})) << "the file's pause after a move is played";
+  EXPECT_TRUE(out.err.empty()) << "every setting is played: nothing to note";
+  ASSERT_FALSE(out.out.empty());
+  EXPECT_EQ(out.out.front(), std::string(texts::kSeedPrefix) + "42....");
+  // 300 / 3 after the move, then 600 / 3.
+  EXPECT_EQ(system.input.callTimes, (Times{0, 300}));
+  const ScreenPoint p = system.input.cursor;
+  EXPECT_TRUE(std::abs(p.x - 100) <= 3 && std::abs(p.y - 100) <= 3) << p.x << "," << p.y;
+}
+
+TEST_F(PlayerTest, TheMouseMoveOptionStopsTheRunReleasesEverythingAndEndsWithThree) {
+  macro = Looping(100, {Click("左键", "按下"), Delay(1000)});
+  macro.settings.stopOnMouseMove = true;
+  system.loop.At(400, [this] { system.input.cursor = {500, 500}; });  // the user takes the mouse
+  EXPECT_EQ(Play({"m.json"}), kExitStopped);
+  EXPECT_TRUE(system.input.heldButtons.empty());
+  EXPECT_NE(std::find(out.out.begin(), out.out.end(), Line(texts::kStoppedOnMouseMove)), out.out.end());
+  EXPECT_LE(system.loop.NowMs(), 400 + kMouseWatchSliceMs) << "seen within a slice of the wait";
 }
 
 // The schedule itself, with the settings a later pass honours.

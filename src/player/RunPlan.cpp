@@ -13,32 +13,6 @@
 namespace xs {
 namespace {
 
-// The pass plays every row at 1x with a fixed pause after move and click rows, no random
-// offsets and no stop on mouse movement: a setting that asks for more is noted and played as the
-// pass plays it, so a dry run shows what the run will really do.
-void NarrowToPass(MacroSettings& s, std::vector<std::string>& notes) {
-  const MacroSettings plain;
-  const auto note = [&notes](const char* key, const char* playedAs) {
-    notes.push_back(Format(texts::kSettingNotPlayed, key, playedAs));
-  };
-  if (s.speed != 1.0) {
-    note("speed", "1 倍速");
-    s.speed = 1.0;
-  }
-  if (s.jitterMs != plain.jitterMs) {
-    note("jitterMs", "无随机延迟");
-    s.jitterMs = plain.jitterMs;
-  }
-  if (s.jitterPx != plain.jitterPx) {
-    note("jitterPx", "无随机坐标");
-    s.jitterPx = plain.jitterPx;
-  }
-  if (s.stopOnMouseMove) {
-    note("stopOnMouseMove", "不因鼠标移动而停止");
-    s.stopOnMouseMove = false;
-  }
-}
-
 std::string Describe(const StoredOperation& row) {
   if (row.kind == texts::kKindMove) return Format(texts::kDryMove, row.x.c_str(), row.y.c_str());
   if (row.kind == texts::kKindClick) return Format(texts::kDryClick, row.param1.c_str(), row.param2.c_str());
@@ -75,8 +49,12 @@ double RowMs(const StoredOperation& row, const MacroSettings& s) {
 
 }  // namespace
 
+PlaybackOptions PlaybackOptionsOf(const MacroSettings& s) {
+  return PlaybackOptions{s.speed, s.jitterMs, s.jitterPx, s.stopOnMouseMove, s.seed};
+}
+
 RunPlan PlanRun(const MacroSettings& fromFile, const PlayerOptions& options) {
-  RunPlan plan{fromFile, {}};
+  RunPlan plan{fromFile};
   MacroSettings& s = plan.settings;
   if (options.count) {
     s.loop = false;
@@ -87,7 +65,6 @@ RunPlan PlanRun(const MacroSettings& fromFile, const PlayerOptions& options) {
     s.loopIntervalMs = *options.loopMs;
   }
   if (options.speed) s.speed = *options.speed;
-  NarrowToPass(s, plan.notes);
   return plan;
 }
 

@@ -1,21 +1,23 @@
 #pragma once
-// What a run of the player plays with: the file's settings with the command line's overrides,
-// narrowed to what the playback pass honours; and the schedule a dry run prints.
+// What a run of the player plays with: the file's settings with the command line's overrides;
+// and the schedule a dry run prints.
 #include <string>
 #include <vector>
 
 #include "macrofile/MacroFile.h"
+#include "playback/RunState.h"
 #include "player/PlayerArgs.h"
 #include "store/Records.h"
 
 namespace xs {
 
 struct RunPlan {
-  MacroSettings settings;          // as the run plays them
-  std::vector<std::string> notes;  // settings asked for that the pass does not honour yet
+  MacroSettings settings;  // as the run plays them
 };
 
 RunPlan PlanRun(const MacroSettings& fromFile, const PlayerOptions& options);
+// The options of the playback graph that a macro's settings carry.
+PlaybackOptions PlaybackOptionsOf(const MacroSettings& settings);
 
 // A dry run: a header, one line per row of the first pass with the time (ms from the start of
 // the run) at which the row begins, then a line on the passes that follow. Nominal times: no

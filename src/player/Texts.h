@@ -13,7 +13,7 @@ inline constexpr char kPlayerUsage[] =
     "  --speed 倍数  0.1 到 10，所有延迟、停顿和循环间隔都除以它\n"
     "  --dry-run     只列出每一行将在何时执行，不发送任何输入\n"
     "  按 F4、Ctrl+C 或发送 SIGTERM 停止，按下的键和鼠标按钮都会放开。\n"
-    "退出码：0 播放完毕，3 被 F4 停止，130 Ctrl+C，143 SIGTERM，1 文件或参数有误，2 系统不能发送输入";
+    "退出码：0 播放完毕，3 被 F4 或“鼠标移动时停止运行”停止，130 Ctrl+C，143 SIGTERM，1 文件或参数有误，2 系统不能发送输入";
 
 // Argument errors; each is followed by the usage.
 inline constexpr char kArgNoFile[] = "缺少宏文件";
@@ -31,7 +31,6 @@ inline constexpr char kBadFilePrefix[] = "宏文件“%s”不能播放：";
 
 // The run.
 inline constexpr char kF4Taken[] = "系统提示：热键F4已被其他程序占用，请用Ctrl+C停止....";
-inline constexpr char kSettingNotPlayed[] = "提示：此版本的播放尚不支持设置“%s”，按%s播放";
 
 // A dry run: one line per row of the first pass, then what follows it.
 inline constexpr char kDryHeader[] = "试运行：不发送任何输入。时间从启动算起（毫秒）：";

@@ -55,6 +55,10 @@ enum class Control {
   RecordHotKey,
   StartHotKey,
   StopHotKey,
+  Speed,                // "速度": 0.1 to 10
+  JitterMs,             // "随机延迟 ±毫秒"
+  JitterPx,             // "随机坐标 ±像素"
+  StopOnMouseMove,      // check box "鼠标移动时停止运行"
 };
 
 enum class MessageIcon { None = 0, Error = 16 };
@@ -67,6 +71,9 @@ class Views {
   virtual std::string Text(Control c) = 0;
   virtual void SetText(Control c, std::string_view text) = 0;
   virtual void SetEnabled(Control c, bool enabled) = 0;
+  // Check boxes.
+  virtual bool Checked(Control c) = 0;
+  virtual void SetChecked(Control c, bool checked) = 0;
 
   // Hot-key controls: the key shown (key 0 when none). A view without them keeps the defaults.
   virtual HotKey HotKeyOf(Control /*c*/) { return {}; }

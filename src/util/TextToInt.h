@@ -17,6 +17,12 @@ int32_t TextToInt(std::string_view utf8);
 // digits (ASCII or full-width) and nothing else, within 32 bits. The value is TextToInt's.
 std::optional<int32_t> ParseInt32(std::string_view utf8);
 
+// A speed ("0.1" to "10") as written by a person: digits with an optional fraction, nothing else
+// (no sign, exponent, "inf" or "nan"). nullopt for anything else or a value outside the range.
+std::optional<double> ParseSpeed(const std::string& text);
+// A speed as a box shows it: "1", "0.5", "2.25".
+std::string SpeedText(double speed);
+
 // Decimal text of a number, no sign for non-negative values, no leading zeros.
 std::string IntToText(int64_t value);
 
