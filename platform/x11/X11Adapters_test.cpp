@@ -43,6 +43,10 @@ namespace {
 
 // Every display of this test may be used from two threads (a receiver reads on its own).
 const Status kThreads = XInitThreads();
+// Xlib's XKB lookups refresh a client's keymap only in part after a MappingNotify and now and then
+// read a spare keycode bound a moment ago as NoSymbol; the receiver reads keys through the core
+// keymap, as the server has it when the event comes. Read by Xlib at the first display opened.
+const bool kCoreKeymap = setenv("XKB_DISABLE", "1", 1) == 0;
 
 // A window of a second client: focused, it receives what the backend sends. It reads its events
 // on a thread of its own as they come, with the mapping of the moment (MappingNotify handled in
@@ -52,6 +56,7 @@ class Receiver {
  public:
   Receiver(int x = 50, int y = 60, unsigned w = 300, unsigned h = 200) {
     EXPECT_TRUE(kThreads);
+    EXPECT_TRUE(kCoreKeymap);
     display = XOpenDisplay(nullptr);
     root = DefaultRootWindow(display);
     window = XCreateSimpleWindow(display, root, x, y, w, h, 0, 0, 0);
