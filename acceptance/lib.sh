@@ -201,6 +201,10 @@ xs_kill() {
   xs_wait_exit 5 >/dev/null || kill -9 "$pid" 2>/dev/null || true
 }
 xs_log() { d text "$MAIN" "${ID[kStatusLog]}" | tr -d '\r'; }
+# Passes when the log comes to hold <part> within <ms>; else fails showing the log's last lines.
+expect_log() {  # <what> <part> <ms>
+  if dc wait-text "$MAIN" kStatusLog "$2" "$3" >/dev/null; then pass "$1"; else fail "$1" "$(xs_log | tail -n 5)"; fi
+}
 xs_rows() { dc list-rows "$MAIN" kList; }
 xs_title() { d title "$MAIN"; }
 

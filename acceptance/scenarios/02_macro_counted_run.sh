@@ -123,11 +123,7 @@ check_eq "page 0 is current" 0 "$(dc tab-current "$MAIN" kTab)"
 xfocus target
 : >"$TARGET_RECORD.mark"
 xkey F3
-if dc wait-text "$MAIN" kStatusLog "系统提示：代码执行次数为：3" 30000 >/dev/null; then
-  pass "three passes are logged"
-else
-  fail "three passes are logged" "$(xs_log | tail -n 5)"
-fi
+expect_log "three passes are logged" "系统提示：代码执行次数为：3" 30000
 sleep 1.5
 log="$(xs_log)"
 check_eq "exactly three count lines" $'系统提示：代码执行次数为：1\n系统提示：代码执行次数为：2\n系统提示：代码执行次数为：3' \

@@ -34,22 +34,14 @@ check_eq "复位 moved the target away" "20 300 420 500" "$(d rect target)"
 pick "$MAIN" kRunMode 1
 dc set-text "$MAIN" kRunCount 1
 dc click "$MAIN" kStart
-if dc wait-text "$MAIN" kStatusLog "系统提示：代码执行次数为：1" 10000 >/dev/null; then
-  pass "the pass ends"
-else
-  fail "the pass ends" "$(xs_log | tail -n 5)"
-fi
+expect_log "the pass ends" "系统提示：代码执行次数为：1" 10000
 check_eq "the row put the target back, same size" "250 150 650 350" "$(d rect target)"
 check_has "the row's line" "$(xs_log)" "系统提示：执行窗口复位操作成功...."
 
 # Without the program the row is skipped and the pass still ends.
 target_stop
 dc click "$MAIN" kStart
-if dc wait-text "$MAIN" kStatusLog "系统提示：未找到进程xstarget.exe的窗口，跳过窗口复位...." 10000 >/dev/null; then
-  pass "a missing program is said"
-else
-  fail "a missing program is said" "$(xs_log | tail -n 5)"
-fi
+expect_log "a missing program is said" "系统提示：未找到进程xstarget.exe的窗口，跳过窗口复位...." 10000
 # The pass count goes on from the run before (only a stop sets it back).
 dc wait-text "$MAIN" kStatusLog "系统提示：代码执行次数为：2" 5000 >/dev/null || fail "the pass goes on to its end"
 check_eq "the log ends with the skip and the count" \

@@ -96,11 +96,7 @@ sleep 1
 check_eq "复位 moved the target away" "20 300 420 600" "$(d rect target)"
 end_line=$(($(wc -l <"$TARGET_RECORD") + 1))
 xkey F3
-if dc wait-text "$MAIN" kStatusLog "系统提示：代码执行次数为：1" 20000 >/dev/null; then
-  pass "the replay ends"
-else
-  fail "the replay ends" "$(xs_log | tail -n 5)"
-fi
+expect_log "the replay ends" "系统提示：代码执行次数为：1" 20000
 sleep 0.3
 check_eq "the target is back where it was recorded, same size" "100 60 500 360" "$(d rect target)"
 replay="$(kept_events "$end_line")"
