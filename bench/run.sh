@@ -130,7 +130,7 @@ if [ -n "$HAVE_DELAY" ]; then
     "$OUT/delay.log" >>"$FIGURES"
 fi
 
-TARGET="$(winpath "$WIN_BIN/xstarget.exe")"
+TARGET="$(winpath "$WIN_BUILD/acceptance/xstarget.exe")"
 if [ -n "$QUICK" ]; then
   run log 900 wine "$WIN_BIN/log_bench.exe" 3 10000
   run timeline 1200 wine "$WIN_BIN/timeline_bench.exe" "$TARGET" 20 1 "$(winpath "$EXE")"

@@ -183,8 +183,12 @@ struct Target {
   Target(const std::wstring& exe, const BenchFolder& folder) {
     static int serial = 0;
     record = folder.Path(L"target-" + std::to_wstring(++serial) + L".rec");
-    if (!child.Start(exe, L"\"" + record + L"\" 100 560 400 300")) return;
+    if (!child.Start(exe, L"\"" + record + L"\" 100 560 400 300")) {
+      std::fprintf(stderr, "cannot start the target %ls\n", exe.c_str());
+      return;
+    }
     window = child.WaitShown(kTargetClass, 30000);
+    if (!window) std::fprintf(stderr, "the target's window did not show\n");
     if (window && !BringToFront(window)) {
       std::fprintf(stderr, "the target did not come to the foreground\n");
       child.Close(window);
@@ -225,11 +229,20 @@ std::vector<double> InputAlone(const std::wstring& targetExe, const BenchFolder&
 Played Play(const Build& build, const std::wstring& store, const std::wstring& targetExe, const BenchFolder& folder,
             const StoreSwap& swap, size_t downs, int passes, double expectMs) {
   Played p;
-  if (!swap.Use(store)) return p;
+  if (!swap.Use(store)) {
+    std::fprintf(stderr, "cannot put the bench's store in place\n");
+    return p;
+  }
   Child program;
-  if (!program.Start(build.exe)) return p;
+  if (!program.Start(build.exe)) {
+    std::fprintf(stderr, "cannot start %ls\n", build.exe.c_str());
+    return p;
+  }
   const HWND main = program.WaitShown(xs::win::kMainWindowClass, 60000);
-  if (!main) return p;
+  if (!main) {
+    std::fprintf(stderr, "%s: the main window did not show\n", build.label.c_str());
+    return p;
+  }
   Target target(targetExe, folder);
   if (!target.window) {
     program.Close(main);
