@@ -376,6 +376,9 @@ int wmain(int argc, wchar_t** argv) {
         std::vector<double> over;
         for (size_t i = 1; i < downs.size(); ++i) over.push_back(downs[i] - downs[i - 1] - d);
         row(b, "gap less D, D = " + std::to_string(d) + " ms", over, "med<=1, max<=2");
+        // Where the late ones are: a stall that repeats at the same place of a pass has a cause.
+        for (size_t i = 0; i < over.size(); ++i)
+          if (over[i] > 2 || over[i] < -2) std::printf("    gap %zu of %zu: %+.2f ms\n", i + 1, over.size(), over[i]);
         std::snprintf(fig, sizeof fig,
                       "FIGURE|timeline|%sgap at the target less D, D = %d ms: median / worst of %zu|%.2f / %.2f|ms|"
                       "<= 1 / <= 2\n",
