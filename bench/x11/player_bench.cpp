@@ -27,55 +27,14 @@
 #include <X11/keysym.h>
 
 #include "HostBench.h"
-#include "X11EventLoop.h"
-
-extern char** environ;
+#include "x11/XBench.h"
 
 namespace {
 
-double NowMs() { return xs::x11::MonotonicNs() / 1e6; }
-
-pid_t Spawn(const std::vector<std::string>& argv, const std::string& out) {
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, (out + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = -1;
-  if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
-
-// The target's record: (monotonic ms, event text) per line.
-std::vector<std::pair<double, std::string>> Record(const std::string& path) {
-  std::vector<std::pair<double, std::string>> out;
-  std::ifstream in(path);
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream s(line);
-    double t = 0;
-    unsigned long server = 0;
-    std::string rest;
-    s >> t >> server;
-    std::getline(s, rest);
-    out.emplace_back(t, rest.empty() ? rest : rest.substr(1));
-  }
-  return out;
-}
-
-// Waits (at most 10 s) until the record has an event starting with `prefix`; its time or -1.
-double WaitFor(const std::string& path, const std::string& prefix, size_t skip = 0) {
-  for (int i = 0; i < 20000; ++i) {
-    size_t seen = 0;
-    for (const auto& [t, e] : Record(path))
-      if (e.rfind(prefix, 0) == 0 && seen++ >= skip) return t;
-    std::this_thread::sleep_for(std::chrono::microseconds(500));
-  }
-  return -1;
-}
+using xs::bench::NowMs;
+using xs::bench::Record;
+using xs::bench::Spawn;
+using xs::bench::WaitFor;
 
 void Macro(const std::string& path, const std::string& settings, const std::string& rows) {
   std::ofstream(path) << "{\"format\": \"xingsuo-macro\", \"version\": 1, \"name\": \"bench\", \"settings\": " << settings
@@ -105,12 +64,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string record = work + "/target.rec";
-  std::ofstream(record).close();
-  const pid_t targetPid = Spawn({target, record, "100", "100", "400", "300"}, work + "/target.out");
-  if (WaitFor(record, "ready") < 0) {
-    std::fprintf(stderr, "the target did not start\n");
-    return 1;
-  }
+  const pid_t targetPid = xs::bench::StartTarget(target, record, work);
+  if (targetPid < 0) return 1;
 
   // 1. Key, 100 ms delay, key, ... : every gap between two presses holds one delay row.
   std::string rows = "[";

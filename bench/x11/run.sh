@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The native player's benchmarks on a private Xvfb (no wine): the wait error with its CPU, the
-# gap between two key presses around a 100 ms delay row at the target, and F4 / SIGINT to stop.
+# gap between two key presses around a 100 ms delay row at the target, F4 / SIGINT to stop, and a
+# recording by xingsuo-rec replayed.
 #   bench/x11/run.sh [--quick]      prints a table and FIGURE| lines (bench/run.sh collects them)
 # XS_BENCH_HOST_BUILD: the host build folder (default: that of scripts/build.sh).
 set -uo pipefail
@@ -12,7 +13,7 @@ BIN="$HOST_BUILD/platform/x11"
 QUICK=""
 [ "${1:-}" = "--quick" ] && QUICK=1
 
-cmake --build "$HOST_BUILD" --target xingsuo-play xs_xtarget wait_bench player_bench >/dev/null ||
+cmake --build "$HOST_BUILD" --target xingsuo-play xingsuo-rec xs_xtarget wait_bench player_bench record_bench >/dev/null ||
   { echo "native benches did not build (is X11 found? scripts/setup.sh installs it)"; exit 1; }
 
 . "$XS_ROOT/scripts/xvfb.sh"
@@ -28,4 +29,5 @@ echo "load average:$(uptime | sed 's/.*load average//')"
 rc=0
 "$BIN/wait_bench" ${QUICK:+--quick} || rc=1
 "$BIN/player_bench" "$BIN/xingsuo-play" "$BIN/xs_xtarget" "$WORK" "$([ -n "$QUICK" ] && echo 5 || echo 20)" || rc=1
+"$BIN/record_bench" "$BIN/xingsuo-rec" "$BIN/xingsuo-play" "$BIN/xs_xtarget" "$WORK" "$([ -n "$QUICK" ] && echo 2 || echo 5)" || rc=1
 exit $rc

@@ -33,6 +33,13 @@ SignalPipe::SignalPipe() {
     sigaction(SIGINT, &sa, &g_previousInt);
     sigaction(SIGTERM, &sa, &g_previousTerm);
   }
+  // Started with them blocked (or ignored, as a shell starts background jobs), the handlers
+  // would never run.
+  sigset_t stops;
+  sigemptyset(&stops);
+  sigaddset(&stops, SIGINT);
+  sigaddset(&stops, SIGTERM);
+  sigprocmask(SIG_UNBLOCK, &stops, nullptr);
   struct sigaction ignore{};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);

@@ -42,7 +42,7 @@ bool XErrorTrap::Failed() {
 
 int XErrorTrap::LastErrorCode() const { return g_lastErrorCode; }
 
-std::unique_ptr<X11Connection> X11Connection::Open(std::string& error) {
+std::unique_ptr<X11Connection> X11Connection::Open(std::string& error, bool needXTest) {
   const std::string name = EnvOrEmpty("DISPLAY");
   if (name.empty()) {
     error = *EnvOrEmpty("WAYLAND_DISPLAY") ? texts::kWaylandOnly : texts::kNoDisplay;
@@ -54,7 +54,7 @@ std::unique_ptr<X11Connection> X11Connection::Open(std::string& error) {
     return nullptr;
   }
   int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-  if (!XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor)) {
+  if (needXTest && !XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor)) {
     XCloseDisplay(display);
     error = Format(texts::kNoXTest, name.c_str());
     return nullptr;

@@ -12,9 +12,10 @@ namespace xs::x11 {
 
 class X11Connection {
  public:
-  // Opens the display that DISPLAY names and checks for the XTEST extension. nullptr with a
-  // message when there is no display, only Wayland, a refused connection, or no XTEST.
-  static std::unique_ptr<X11Connection> Open(std::string& error);
+  // Opens the display that DISPLAY names and, when needXTest, checks for the XTEST extension.
+  // nullptr with a message when there is no display, only Wayland, a refused connection, or no
+  // XTEST.
+  static std::unique_ptr<X11Connection> Open(std::string& error, bool needXTest = true);
   ~X11Connection();
   X11Connection(const X11Connection&) = delete;
   X11Connection& operator=(const X11Connection&) = delete;

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <sys/prctl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <ctime>
@@ -74,6 +75,9 @@ bool X11EventLoop::DispatchOne() {
     Handle(e);
     return true;
   }
+  // A copy: a source may go while it dispatches.
+  for (LoopSource* source : std::vector<LoopSource*>(sources_))
+    if (std::find(sources_.begin(), sources_.end(), source) != sources_.end() && source->Dispatch()) return true;
   if (periodNs_ > 0 && MonotonicNs() >= nextTickNs_) {
     // Ticks that came due while busy come once.
     const int64_t now = MonotonicNs();
@@ -91,8 +95,7 @@ void X11EventLoop::PumpPending() {
 
 void X11EventLoop::WaitUntil(int64_t deadlineMs, const std::function<bool()>& interrupted) {
   const int64_t deadline = deadlineMs >= kNever / kNsPerMs ? kNever : deadlineMs * kNsPerMs;
-  pollfd fds[2] = {{ConnectionNumber(connection_.Dpy()), POLLIN, 0}, {signals_.ReadFd(), POLLIN, 0}};
-  const nfds_t nfds = fds[1].fd >= 0 ? 2 : 1;
+  std::vector<pollfd> fds;
   for (;;) {
     if (DispatchOne()) {
       if (interrupted && interrupted()) return;
@@ -100,7 +103,13 @@ void X11EventLoop::WaitUntil(int64_t deadlineMs, const std::function<bool()>& in
     }
     const int64_t now = MonotonicNs();
     if (now >= deadline) return;
-    const int64_t wake = (periodNs_ > 0 && nextTickNs_ < deadline) ? nextTickNs_ : deadline;
+    int64_t wake = (periodNs_ > 0 && nextTickNs_ < deadline) ? nextTickNs_ : deadline;
+    fds.assign({{ConnectionNumber(connection_.Dpy()), POLLIN, 0}});
+    if (signals_.ReadFd() >= 0) fds.push_back({signals_.ReadFd(), POLLIN, 0});
+    for (const LoopSource* source : sources_) {
+      fds.push_back({source->Fd(), POLLIN, 0});
+      wake = std::min(wake, source->WakeNs());
+    }
     if (wake <= now) continue;
     int timeoutMs = -1;
     if (wake != kNever) {
@@ -112,8 +121,16 @@ void X11EventLoop::WaitUntil(int64_t deadlineMs, const std::function<bool()>& in
       timeoutMs = coarse > INT_MAX ? INT_MAX : static_cast<int>(coarse);
     }
     // XPending above flushed our requests and found no event queued: poll sees whatever comes.
-    poll(fds, nfds, timeoutMs);
+    poll(fds.data(), fds.size(), timeoutMs);
   }
+}
+
+void X11EventLoop::AddSource(LoopSource* source) {
+  if (std::find(sources_.begin(), sources_.end(), source) == sources_.end()) sources_.push_back(source);
+}
+
+void X11EventLoop::RemoveSource(LoopSource* source) {
+  sources_.erase(std::remove(sources_.begin(), sources_.end(), source), sources_.end());
 }
 
 void X11EventLoop::ArmRepeatTimer(int32_t periodMs) {

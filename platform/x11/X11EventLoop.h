@@ -4,6 +4,7 @@
 // repetition timer kept in the loop itself.
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "SignalPipe.h"
 #include "X11Connection.h"
@@ -11,6 +12,19 @@
 #include "ports/EventLoop.h"
 
 namespace xs::x11 {
+
+// Another connection the loop watches beside the display and the signal pipe (the recording's
+// own): what it has is dispatched between the loop's other events, and it may ask for a call at
+// a time of its own without input.
+class LoopSource {
+ public:
+  virtual ~LoopSource() = default;
+  virtual int Fd() const = 0;
+  // Handles what came or is due without blocking; false when there was nothing.
+  virtual bool Dispatch() = 0;
+  // When it wants Dispatch called even without input (monotonic ns); INT64_MAX for never.
+  virtual int64_t WakeNs() const = 0;
+};
 
 class X11EventLoop final : public xs::EventLoop {
  public:
@@ -30,6 +44,10 @@ class X11EventLoop final : public xs::EventLoop {
   void WaitUntil(int64_t deadlineMs, const std::function<bool()>& interrupted) override;
   void ArmRepeatTimer(int32_t periodMs) override;
 
+  // Watched from now on, until removed (a source may remove itself inside its Dispatch).
+  void AddSource(LoopSource* source);
+  void RemoveSource(LoopSource* source);
+
   static constexpr int64_t kFinalStretchNs = 2'000'000;
 
  private:
@@ -39,6 +57,7 @@ class X11EventLoop final : public xs::EventLoop {
   X11Connection& connection_;
   X11HotKeys& hotKeys_;
   SignalPipe& signals_;
+  std::vector<LoopSource*> sources_;
   int64_t periodNs_ = 0;
   int64_t nextTickNs_ = 0;
 };

@@ -72,6 +72,43 @@ KeySym KeySymOfVirtualKey(uint8_t vk) {
   }
 }
 
+uint8_t VirtualKeyOfKeySym(KeySym sym) {
+  if (sym == NoSymbol) return 0;
+  if (sym >= XK_a && sym <= XK_z) return static_cast<uint8_t>('A' + (sym - XK_a));
+  if (sym >= XK_A && sym <= XK_Z) return static_cast<uint8_t>(sym);
+  if (sym >= XK_0 && sym <= XK_9) return static_cast<uint8_t>(sym);
+  if (sym >= XK_KP_0 && sym <= XK_KP_9) return static_cast<uint8_t>(0x60 + (sym - XK_KP_0));
+  if (sym >= XK_F1 && sym <= XK_F24) return static_cast<uint8_t>(0x70 + (sym - XK_F1));
+  switch (sym) {
+    case XK_Print: return 0x2C;  // VK_SNAPSHOT, the key's usual code
+    case XK_Shift_L: return 0xA0;
+    case XK_Shift_R: return 0xA1;
+    case XK_Control_L: return 0xA2;
+    case XK_Control_R: return 0xA3;
+    case XK_Alt_L: return 0xA4;
+    case XK_Alt_R: return 0xA5;
+    case XK_ISO_Level3_Shift: return 0xA5;  // AltGr
+    case XK_ISO_Left_Tab: return 0x09;
+    case XK_KP_Enter: return 0x0D;
+    case XK_KP_Home: return 0x24;
+    case XK_KP_End: return 0x23;
+    case XK_KP_Prior: return 0x21;
+    case XK_KP_Next: return 0x22;
+    case XK_KP_Left: return 0x25;
+    case XK_KP_Up: return 0x26;
+    case XK_KP_Right: return 0x27;
+    case XK_KP_Down: return 0x28;
+    case XK_KP_Insert: return 0x2D;
+    case XK_KP_Delete: return 0x2E;
+    case XK_KP_Begin: return 0x0C;
+    default: break;
+  }
+  // Every other key the player can send: its own table, read backwards.
+  for (int vk = 1; vk < 256; ++vk)
+    if (KeySymOfVirtualKey(static_cast<uint8_t>(vk)) == sym) return static_cast<uint8_t>(vk);
+  return 0;
+}
+
 KeySym KeySymOfCodePoint(char32_t c) {
   if (c == U'\n' || c == U'\r') return XK_Return;
   if (c == U'\t') return XK_Tab;

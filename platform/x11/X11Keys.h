@@ -10,6 +10,12 @@ namespace xs::x11 {
 // NoSymbol for a code that names no key here (0, the mouse-button codes, unassigned codes).
 KeySym KeySymOfVirtualKey(uint8_t virtualKey);
 
+// The key code a recording gives a key: the inverse of KeySymOfVirtualKey, so that every key
+// recorded plays back (the sided modifiers as 160-165, as the window's hooks report them; the
+// keypad's navigation keysyms, NumLock off, as the keys they stand for; AltGr as the right Alt).
+// 0 for a keysym with no code there.
+uint8_t VirtualKeyOfKeySym(KeySym sym);
+
 // The keysym that types the code point: Latin-1 keysyms are the code point itself, the rest of
 // Unicode is 0x01000000 + the code point; line feed and carriage return are Return, tab is Tab.
 // NoSymbol for other control characters, surrogates and values beyond Unicode.

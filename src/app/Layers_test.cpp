@@ -30,6 +30,8 @@ const std::map<std::string, std::set<std::string>> kAllowedEdges = {
     {"macros", {"store", "operations", "playback", "settings", "macrofile", "log", "ports", "util"}},
     // The console player: its own composition of the playback graph, beside app/.
     {"player", {"util", "ports", "log", "store", "operations", "placement", "playback", "macrofile"}},
+    // The console recorder: the window's recorder over the ports, its rows listed and written to a file.
+    {"rec", {"util", "ports", "store", "operations", "placement", "playback", "macrofile", "recording", "player"}},
     // The composition root: only platform code and tests include it.
     {"app",
      {"util", "ports", "log", "store", "operations", "placement", "playback", "settings", "macrofile", "macros",

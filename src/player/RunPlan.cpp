@@ -89,3 +89,9 @@ std::vector<std::string> DryRunLines(const std::vector<StoredOperation>& rows, c
 }
 
 }  // namespace xs
+
+namespace xs {
+
+std::string DescribeRow(const StoredOperation& row) { return Describe(row); }
+
+}  // namespace xs

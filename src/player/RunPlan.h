@@ -23,5 +23,7 @@ PlaybackOptions PlaybackOptionsOf(const MacroSettings& settings);
 // the run) at which the row begins, then a line on the passes that follow. Nominal times: no
 // random offsets, no time for sending input.
 std::vector<std::string> DryRunLines(const std::vector<StoredOperation>& rows, const MacroSettings& played);
+// What a dry run says of one row, without its time and number (the recorder lists rows so too).
+std::string DescribeRow(const StoredOperation& row);
 
 }  // namespace xs
