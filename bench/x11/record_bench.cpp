@@ -187,11 +187,14 @@ int main(int argc, char** argv) {
                    replayed.size(), events);
       continue;
     }
+    std::printf("  round %d, each gap's error (replay minus recording, ms):", r);
     for (size_t k = 1; k < starts.size(); ++k) {
       const double was = recorded[starts[k]].first - recorded[starts[k - 1]].first;
       const double now = replayed[starts[k]].first - replayed[starts[k - 1]].first;
       gapErrors.push_back(now - was);
+      std::printf(" %.1f", now - was);
     }
+    std::printf("\n");
   }
   std::vector<double> absErrors;
   for (const double e : gapErrors) absErrors.push_back(std::fabs(e));
