@@ -8,21 +8,6 @@
 #include "X11Keys.h"
 
 namespace xs::x11 {
-namespace {
-
-unsigned NumLockMask(Display* display) {
-  unsigned mask = 0;
-  const KeyCode numLock = XKeysymToKeycode(display, XK_Num_Lock);
-  if (XModifierKeymap* mods = XGetModifierMapping(display)) {
-    for (int m = 0; m < 8; ++m)
-      for (int k = 0; k < mods->max_keypermod; ++k)
-        if (numLock != 0 && mods->modifiermap[m * mods->max_keypermod + k] == numLock) mask = 1u << m;
-    XFreeModifiermap(mods);
-  }
-  return mask;
-}
-
-}  // namespace
 
 X11HotKeys::X11HotKeys(X11Connection& connection) : connection_(connection) {
   numLockMask_ = NumLockMask(connection_.Dpy());

@@ -6,6 +6,18 @@
 
 namespace xs::x11 {
 
+unsigned NumLockMask(Display* display) {
+  unsigned mask = 0;
+  const KeyCode numLock = XKeysymToKeycode(display, XK_Num_Lock);
+  if (XModifierKeymap* mods = XGetModifierMapping(display)) {
+    for (int m = 0; m < 8; ++m)
+      for (int k = 0; k < mods->max_keypermod; ++k)
+        if (numLock != 0 && mods->modifiermap[m * mods->max_keypermod + k] == numLock) mask = 1u << m;
+    XFreeModifiermap(mods);
+  }
+  return mask;
+}
+
 KeySym KeySymOfVirtualKey(uint8_t vk) {
   // Letters: the lowercase keysym is the key's own (Shift, when held, makes the capital).
   if (vk >= 'A' && vk <= 'Z') return XK_a + (vk - 'A');

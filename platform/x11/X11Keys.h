@@ -1,11 +1,14 @@
 #pragma once
 // Key codes of the macro (the Windows virtual-key codes the key editor takes) and characters of
 // text rows, as X keysyms.
-#include <X11/X.h>
+#include <X11/Xlib.h>
 
 #include <cstdint>
 
 namespace xs::x11 {
+
+// The modifier bit that Num Lock sets in a key or button event's state (0 when it is on none).
+unsigned NumLockMask(Display* display);
 
 // NoSymbol for a code that names no key here (0, the mouse-button codes, unassigned codes).
 KeySym KeySymOfVirtualKey(uint8_t virtualKey);

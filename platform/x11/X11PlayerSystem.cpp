@@ -34,16 +34,19 @@ bool X11PlayerSystem::Connect(std::string& error) {
 PlayerPorts X11PlayerSystem::Ports() { return {*input_, *loop_, *hotKeys_, *windows_}; }
 
 void X11PlayerSystem::Route(PlayerEvents* events) {
-  if (!loop_) return;
+  if (loop_) RouteLoopEvents(*loop_, events);
+}
+
+void RouteLoopEvents(X11EventLoop& loop, PlayerEvents* events) {
   if (events == nullptr) {
-    loop_->onHotKey = nullptr;
-    loop_->onTick = nullptr;
-    loop_->onSignal = nullptr;
+    loop.onHotKey = nullptr;
+    loop.onTick = nullptr;
+    loop.onSignal = nullptr;
     return;
   }
-  loop_->onHotKey = [events](int id) { events->OnHotKey(id); };
-  loop_->onTick = [events] { events->OnTimerTick(); };
-  loop_->onSignal = [events](int signo) {
+  loop.onHotKey = [events](int id) { events->OnHotKey(id); };
+  loop.onTick = [events] { events->OnTimerTick(); };
+  loop.onSignal = [events](int signo) {
     events->OnStopSignal(signo == SIGINT ? StopSignal::Interrupt : StopSignal::Terminate);
   };
 }

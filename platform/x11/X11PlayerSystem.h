@@ -17,6 +17,9 @@ class X11HotKeys;
 class X11InputBackend;
 class X11WindowSystem;
 
+// The loop's hot keys, ticks and stop signals go to `events` (nullptr: nowhere).
+void RouteLoopEvents(X11EventLoop& loop, PlayerEvents* events);
+
 class X11PlayerSystem final : public xs::PlayerSystem {
  public:
   explicit X11PlayerSystem(SignalPipe& signals);

@@ -1,12 +1,11 @@
 #include "X11RecorderSystem.h"
 
-#include <signal.h>
-
 #include "SignalPipe.h"
 #include "X11Connection.h"
 #include "X11EventLoop.h"
 #include "X11HotKeys.h"
 #include "X11InputHooks.h"
+#include "X11PlayerSystem.h"
 #include "X11WindowSystem.h"
 #include "player/Format.h"
 #include "player/Texts.h"
@@ -52,16 +51,7 @@ bool X11RecorderSystem::Connect(bool tellSynthetic, std::string& error) {
 RecorderPorts X11RecorderSystem::Ports() { return {*hooks_, *loop_, *hotKeys_, *windows_}; }
 
 void X11RecorderSystem::Route(PlayerEvents* events) {
-  if (!loop_) return;
-  if (events == nullptr) {
-    loop_->onHotKey = nullptr;
-    loop_->onSignal = nullptr;
-    return;
-  }
-  loop_->onHotKey = [events](int id) { events->OnHotKey(id); };
-  loop_->onSignal = [events](int signo) {
-    events->OnStopSignal(signo == SIGINT ? StopSignal::Interrupt : StopSignal::Terminate);
-  };
+  if (loop_) RouteLoopEvents(*loop_, events);
 }
 
 }  // namespace xs::x11
