@@ -148,6 +148,8 @@ int main(int argc, char** argv) {
   for (int r = 0; r < rounds; ++r) {
     const std::string file = work + "/rec" + std::to_string(r) + ".json";
     std::ofstream(record, std::ios::trunc).close();
+    // Emptied here: the child empties it only once it runs, and the last round's start is in it.
+    std::ofstream(work + "/rec.out.err", std::ios::trunc).close();
     const pid_t recorder = Spawn({rec, file, "--include-synthetic"}, work + "/rec.out");
     if (!FileHas(work + "/rec.out.err", "开始录制")) {
       std::fprintf(stderr, "the recorder did not start\n");
