@@ -31,7 +31,6 @@
 
 namespace {
 
-using xs::bench::Record;
 using xs::bench::Spawn;
 using xs::bench::WaitFor;
 
@@ -107,14 +106,39 @@ bool FileHas(const std::string& path, const std::string& text) {
   return false;
 }
 
-// The button and key events of a record: (time, text without the keysym's text).
-std::vector<std::pair<double, std::string>> Presses(const std::string& path) {
-  std::vector<std::pair<double, std::string>> out;
-  for (const auto& [t, e] : Record(path)) {
-    if (e.rfind("Button", 0) != 0 && e.rfind("Key", 0) != 0) continue;
-    out.emplace_back(t, e.substr(0, e.find(" text=")));
+struct Press {
+  double atTarget;    // when the target read it (monotonic ms)
+  double atServer;    // the server's stamp on it (ms)
+  std::string event;  // without the keysym's text
+};
+
+// The button and key events of a record.
+std::vector<Press> Presses(const std::string& path) {
+  std::vector<Press> out;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream s(line);
+    Press p{};
+    unsigned long server = 0;
+    s >> p.atTarget >> server >> std::ws;
+    std::getline(s, p.event);
+    if (p.event.rfind("Button", 0) != 0 && p.event.rfind("Key", 0) != 0) continue;
+    p.atServer = static_cast<double>(server);
+    p.event = p.event.substr(0, p.event.find(" text="));
+    out.push_back(p);
   }
   return out;
+}
+
+struct Errors {
+  double median, worst, signedMedian;
+};
+Errors Of(const std::vector<double>& errors) {
+  if (errors.empty()) return {0, 0, 0};
+  std::vector<double> abs;
+  for (const double e : errors) abs.push_back(std::fabs(e));
+  return {xs::bench::Median(abs), *std::max_element(abs.begin(), abs.end()), xs::bench::Median(errors)};
 }
 
 }  // namespace
@@ -143,7 +167,7 @@ int main(int argc, char** argv) {
     ++events;
   }
 
-  std::vector<double> gapErrors;
+  std::vector<double> gapErrors, serverErrors;
   int sameOrder = 0, samePoints = 0, status = 0;
   for (int r = 0; r < rounds; ++r) {
     const std::string file = work + "/rec" + std::to_string(r) + ".json";
@@ -171,14 +195,19 @@ int main(int argc, char** argv) {
     std::ofstream(record, std::ios::trunc).close();
     const pid_t player = Spawn({play, file}, work + "/play.out");
     waitpid(player, &status, 0);
-    const auto replayed = Presses(record);
+    // The target may still be reading the last events when the player has gone.
+    auto replayed = Presses(record);
+    for (int i = 0; i < 5000 && replayed.size() < events; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      replayed = Presses(record);
+    }
 
     bool order = recorded.size() == events && replayed.size() == events;
     bool points = order;
     for (size_t i = 0; order && i < events; ++i) {
       // "ButtonPress button=1 root=150,160" or "KeyPress key=37 sym=Control_L": all but the point.
-      const std::string& a = recorded[i].second;
-      const std::string& b = replayed[i].second;
+      const std::string& a = recorded[i].event;
+      const std::string& b = replayed[i].event;
       if (a.substr(0, a.find(" root=")) != b.substr(0, b.find(" root="))) order = false;
       if (a != b) points = false;
     }
@@ -189,31 +218,34 @@ int main(int argc, char** argv) {
                    replayed.size(), events);
       continue;
     }
-    std::printf("  round %d, each gap's error (replay minus recording, ms):", r);
+    std::printf("  round %d, each gap's error (replay minus recording, ms), at the target / by the server's stamps:", r);
     for (size_t k = 1; k < starts.size(); ++k) {
-      const double was = recorded[starts[k]].first - recorded[starts[k - 1]].first;
-      const double now = replayed[starts[k]].first - replayed[starts[k - 1]].first;
-      gapErrors.push_back(now - was);
-      std::printf(" %.1f", now - was);
+      const Press &a0 = recorded[starts[k - 1]], &a1 = recorded[starts[k]];
+      const Press &b0 = replayed[starts[k - 1]], &b1 = replayed[starts[k]];
+      gapErrors.push_back((b1.atTarget - b0.atTarget) - (a1.atTarget - a0.atTarget));
+      serverErrors.push_back((b1.atServer - b0.atServer) - (a1.atServer - a0.atServer));
+      std::printf(" %.1f/%.0f", gapErrors.back(), serverErrors.back());
     }
     std::printf("\n");
   }
-  std::vector<double> absErrors;
-  for (const double e : gapErrors) absErrors.push_back(std::fabs(e));
-  const double median = absErrors.empty() ? 0 : xs::bench::Median(absErrors);
-  const double worst = absErrors.empty() ? 0 : *std::max_element(absErrors.begin(), absErrors.end());
-  const double signedMedian = gapErrors.empty() ? 0 : xs::bench::Median(gapErrors);
+  const Errors atTarget = Of(gapErrors), byServer = Of(serverErrors);
   std::printf("Recorded with xingsuo-rec, replayed with xingsuo-play, %d rounds of %zu events in %zu actions:\n",
               rounds, events, starts.size());
   std::printf("  same events in the same order: %d of %d rounds; same points too: %d of %d\n", sameOrder, rounds,
               samePoints, rounds);
-  std::printf("  gap between actions, replay minus recording (%zu gaps of 30-800 ms): |error| median %.3f ms, "
-              "worst %.3f ms; signed median %.3f ms\n",
-              gapErrors.size(), median, worst, signedMedian);
+  std::printf("  gap between actions, replay minus recording (%zu gaps of 30-800 ms): at the target |error| median "
+              "%.3f ms, worst %.3f ms, signed median %.3f ms; by the server's stamps (whole ms) median %.0f, worst %.0f, "
+              "signed median %.0f\n",
+              gapErrors.size(), atTarget.median, atTarget.worst, atTarget.signedMedian, byServer.median, byServer.worst,
+              byServer.signedMedian);
   std::printf("FIGURE|native|record and replay: rounds with the same events, same points|%d, %d of %d|rounds|all\n",
               sameOrder, samePoints, rounds);
-  std::printf("FIGURE|native|record and replay: gap error between actions, median / worst|%.3f / %.3f|ms|<= 2 / <= 5\n",
-              median, worst);
+  std::printf("FIGURE|native|record and replay: gap error between actions at the target, median / worst|%.3f / %.3f|ms|"
+              "<= 2 / <= 5\n",
+              atTarget.median, atTarget.worst);
+  std::printf("FIGURE|native|record and replay: gap error between actions by the server's stamps, median / worst|%.0f / "
+              "%.0f|ms|<= 2 / <= 5\n",
+              byServer.median, byServer.worst);
   kill(targetPid, SIGTERM);
   waitpid(targetPid, &status, 0);
   XCloseDisplay(d);
