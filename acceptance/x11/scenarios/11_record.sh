@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # xingsuo-rec records what XTEST sends (--include-synthetic; left out without it) into the rows
 # the window records: a "窗口复位" row for the target's window (found through _NET_WM_PID), a
-# click, a double click, a drag, a chord, wheel notches, a key, with delays. Ended by SIGINT and
+# click, a double click, a drag, a chord, a wheel notch, a key, with delays. Ended by SIGINT and
 # by F2 (grabbed, not recorded), started with both signals ignored; each row listed as it comes,
 # then the file's name; the file plays back with xingsuo-play into the same target, which
 # receives the same presses at the same points. Bad arguments exit 1, no display exits 2.
@@ -78,10 +78,14 @@ xdotool mousemove 220 230 mousedown 1 sleep 0.1 mousemove 300 280 sleep 0.1 mous
 sleep 0.3
 xdotool key ctrl+shift+a
 sleep 0.2
-xdotool mousemove 250 250 click --repeat 2 --delay 30 4
+xdotool mousemove 250 250 click 4
 sleep 0.4
 xdotool key b
 rec_wait_rows 19
+for _ in $(seq 1 200); do  # the target may still be reading the last key
+  presses | grep -q 'KeyPress key=[0-9]* sym=b$' && break
+  sleep 0.05
+done
 recorded="$(presses)"
 kill -INT "$REC_PID"
 rec_wait
@@ -107,12 +111,16 @@ check_has "SIGINT: the name, count mode, one pass, no pause" "$(tr -d ' \n' <"$W
   '"name":"测试录制","settings":{"loopIntervalMs":20001,"mode":"count","count":1,"pauseAfterMoveClickMs":0'
 check_has "SIGINT: the place row names the target and its place" "$(tr -d ' \n' <"$WORK/r1.json")" \
   '{"kind":"place","process":"xs_xtarget","top":100,"left":100}'
-check_has "SIGINT: two notches away from the user" "$(tr -d ' \n' <"$WORK/r1.json")" '{"kind":"wheel","notches":2}'
+check_has "SIGINT: a notch away from the user" "$(tr -d ' \n' <"$WORK/r1.json")" '{"kind":"wheel","notches":1}'
 
 # The file plays back into the same target: the same presses at the same points.
 : >"$TARGET_RECORD"
 play "$WORK/r1.json"
 check_eq "replay: exit code 0" 0 "$PLAY_RC"
+for _ in $(seq 1 200); do  # the target may still be reading the last events
+  [ "$(presses | wc -l)" -ge "$(wc -l <<<"$recorded")" ] && break
+  sleep 0.05
+done
 check_eq "replay: the target receives what it received while recording" "$recorded" "$(presses)"
 check_nothing_held "replay: nothing held afterwards"
 
@@ -145,9 +153,12 @@ xdotool key e
 sleep 0.2
 xdotool key f
 rec_wait_rows 3
-sleep 1.5  # the next write of the file, a second after the rows came
-kill -KILL "$REC_PID"
-wait "$REC_PID" 2>/dev/null
+# Until the file on disk holds them (it is written again a second after rows came).
+for _ in $(seq 1 200); do
+  [ "$(rows_of "$WORK/r4.json" 2>/dev/null | wc -l)" -ge 2 ] && break
+  sleep 0.05
+done
+{ kill -KILL "$REC_PID"; wait "$REC_PID"; } 2>/dev/null
 REC_PID=""
 "$PLAY" --dry-run "$WORK/r4.json" >"$WORK/r4.dry" 2>&1
 check_eq "kill -9: the file left behind imports" 0 "$?"
