@@ -95,6 +95,25 @@ add_move_row() {  # <x> <y> <n>
   dc wait-rows "$MAIN" kList "$3" 3000 >/dev/null
 }
 
+# Opens the key editor (or the delay editor) and adds a key row of one virtual key (a delay row of
+# <ms>) as row n of the list; the editor is closed again.
+add_key_row() {  # <virtual key> <n>
+  dc click "$MAIN" kAddKeys
+  d wait-window "$KEYS" 5000 >/dev/null || fail "the key editor opens"
+  dc set-text "$KEYS" kKey1 "$1"
+  dc click "$KEYS" kKeyAdd
+  dc wait-rows "$MAIN" kList "$2" 3000 >/dev/null || fail "key row $1 is added"
+  d close "$KEYS"
+}
+add_delay_row() {  # <ms> <n>
+  dc click "$MAIN" kAddDelay
+  d wait-window "$DELAY" 5000 >/dev/null || fail "the delay editor opens"
+  dc set-text "$DELAY" kDelayValue "$1"
+  dc click "$DELAY" kDelayAdd
+  dc wait-rows "$MAIN" kList "$2" 3000 >/dev/null || fail "delay row $1 is added"
+  d close "$DELAY"
+}
+
 # A real double click on row n (from 0) of the main list, which opens the row's editor in "修改"
 # mode; false when that editor's window does not show.
 edit_row() {  # <n> <editor window>
@@ -234,6 +253,23 @@ target_stop() {
 }
 # The recorded lines without the time stamp, mouse moves left out.
 target_events() { grep -v 'WM_MOUSEMOVE\|ready\|FOCUS' "$TARGET_RECORD" 2>/dev/null | cut -d' ' -f2-; }
+# The virtual keys of the target's WM_KEYDOWNs, in order, each followed by a blank.
+target_keys() { target_events | sed -n 's/^WM_KEYDOWN vk=\([0-9]*\) .*/\1/p' | tr '\n' ' '; }
+
+# Runs <command...> every 0.2 s until it succeeds or <seconds> have passed; true when it succeeded.
+wait_until() {  # <seconds> <command...>
+  local i limit=$(($1 * 5))
+  shift
+  for ((i = 0; i < limit; i++)); do
+    "$@" && return 0
+    sleep 0.2
+  done
+  return 1
+}
+# True when the log holds at least <n> lines with <text>.
+log_count_at_least() { [ "$(xs_log | grep -c -F "$1")" -ge "$2" ]; }
+# True when the target got at least <n> key presses of <vk>.
+target_key_count_at_least() { [ "$(target_keys | tr ' ' '\n' | grep -c -x "$1")" -ge "$2" ]; }
 
 # ---- the store file ------------------------------------------------------------------------
 store_path() {
