@@ -206,6 +206,14 @@ xs_wait_exit() {
   done
   return 1
 }
+# A second start while a copy runs (it hands its request over and ends), waited for; its exit code
+# in SECOND_RC, its standard error in SECOND_ERR.
+SECOND_RC="" SECOND_ERR=""
+second_start() {  # [args...]
+  SECOND_RC=0
+  timeout -k 2 30 wine "$XS_EXE" "$@" </dev/null >/dev/null 2>"$ACC_WORK/second.err" || SECOND_RC=$?
+  SECOND_ERR="$(tr -d '\r' <"$ACC_WORK/second.err" | grep -v '^[0-9a-f]*:\(err\|fixme\|warn\)' || true)"
+}
 # Ends the program the way a user would (its close box: WM_CLOSE), then by force if need be.
 xs_stop() {
   [ -n "$XS_RC_FILE" ] && [ ! -s "$XS_RC_FILE" ] || return 0

@@ -30,7 +30,8 @@ check_eq "the target got F3, F4 and F2 on each pass" "114 115 113 114 115 113 " 
 # The program's keys are its own again: F3 from the keyboard starts the next run.
 xfocus target || fail "the target has the focus again"
 xkey F3
-if wait_until 15 log_count_at_least "系统提示：代码执行次数为：2" 2; then pass "F3 still starts a run"; else fail "F3 still starts a run" "$(xs_log | tail -n 5)"; fi
+# A counted run does not reset the pass count: its two passes are the 3rd and 4th.
+if wait_until 15 log_count_at_least "系统提示：代码执行次数为：4" 1; then pass "F3 still starts a run"; else fail "F3 still starts a run" "$(xs_log | tail -n 5)"; fi
 wait_until 10 target_key_count_at_least 113 4
 check_eq "the second run's keys reached the target too" "114 115 113 114 115 113 114 115 113 114 115 113 " \
   "$(target_keys)"

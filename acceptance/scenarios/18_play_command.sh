@@ -1,20 +1,12 @@
 #!/usr/bin/env bash
-# One copy at a time: a second start brings the first window to the front and ends with 0, no
-# second window. `xingsuo.exe --play NAME [--count N]` into the running copy: played without
-# taking the foreground or opening a box, exit 0; an unknown name or a run already on: exit 1,
-# the running copy's log and standard error say why. With no copy running, --play starts the
-# program and plays once the window is up. A first copy that does not answer: a message box.
+# `xingsuo.exe --play NAME [--count N]` into the running copy: played without taking the
+# foreground or opening a box, the macro made current, exit 0; an unknown name or a run already on:
+# exit 1, the running copy's log and standard error say why. With no copy running, --play starts
+# the program, which plays once its window is up.
 # shellcheck source=acceptance/lib.sh source-path=SCRIPTDIR/../..
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
-acc_scenario 17_one_copy_and_play
+acc_scenario 18_play_command
 
-# A second start, to its end; its exit code in SECOND_RC, its standard error in SECOND_ERR.
-SECOND_RC="" SECOND_ERR=""
-second_start() {  # [args...]
-  SECOND_RC=0
-  timeout -k 2 30 wine "$XS_EXE" "$@" </dev/null >/dev/null 2>"$ACC_WORK/second.err" || SECOND_RC=$?
-  SECOND_ERR="$(tr -d '\r' <"$ACC_WORK/second.err" | grep -v '^[0-9a-f]*:\(err\|fixme\|warn\)' || true)"
-}
 store_reset
 target_start 100 60 400 200
 xs_start || fail "the main window shows"
@@ -28,21 +20,19 @@ if d wait-window "$INPUT" 5000 >/dev/null; then
 else
   fail "the input box opens"
 fi
+dc click "$MAIN" kMakeCurrent  # the new macro is the one selected
+dc wait-text "$MAIN" kStatusLog "系统提示：当前宏：Demo...." 3000 >/dev/null || fail "Demo is current"
 add_key_row 65 1
 add_delay_row 1500 2
 select_page 1 || fail "page 1 is shown"
 pick "$MAIN" kRunMode 1
 dc set-text "$MAIN" kRunCount 2
 dc click "$MAIN" kSaveRunMode
-check_no_msgbox "the run mode is saved" 1500
-
-# A second start with no arguments: the first window comes to the front, the start ends with 0.
-xfocus target || fail "the target has the focus"
-second_start
-check_eq "a second start ends with 0" 0 "$SECOND_RC"
-check_eq "one main window" 1 "$(d count "$MAIN")"
-check "the first window comes to the front" d wait-foreground "$MAIN" 5000
-check_no_msgbox "no message box"
+expect_log "the run mode is saved" "系统提示：修改成功！" 3000
+# 默认宏 is current again: --play makes Demo current.
+dc select-row "$MAIN" kMacroList 0
+dc click "$MAIN" kMakeCurrent
+dc wait-text "$MAIN" kStatusLog "系统提示：当前宏：默认宏...." 3000 >/dev/null || fail "默认宏 is current again"
 
 # --play into the running copy, the target focused: keys to the target, no foreground taken.
 xfocus target || fail "the target has the focus"
@@ -50,6 +40,7 @@ second_start --play demo
 check_eq "--play into the running copy ends with 0" 0 "$SECOND_RC"
 check_eq "and says nothing" "" "$SECOND_ERR"
 expect_log "the running copy logs the start" "系统提示：命令行启动宏“Demo”...." 5000
+check_eq "Demo is current now" "● Demo" "$(dc list-rows "$MAIN" kMacroList | cut -f1 | grep '●')"
 # A run is on now (two passes with 1.5 s delays): a second request is refused.
 second_start --play Demo
 check_eq "--play during a run ends with 1" 1 "$SECOND_RC"
@@ -73,23 +64,6 @@ second_start --play
 check_eq "--play without a name ends with 1" 1 "$SECOND_RC"
 check_has "and shows the usage" "$SECOND_ERR" "用法：xingsuo.exe"
 check_no_msgbox "no message box for a refused request"
-
-# A first copy that does not answer (stopped): the second start says so in a message box.
-# The wine process of the first copy: the child of the timeout that xs_launch started.
-unix_pid="$(pgrep -P "$(cat "$XS_PID_FILE")" | head -n 1)"
-if [ -n "$unix_pid" ] && kill -STOP "$unix_pid" 2>/dev/null; then
-  (timeout -k 2 30 wine "$XS_EXE" </dev/null >/dev/null 2>&1; echo $? >"$ACC_WORK/hung.rc") &
-  # The box comes after the 5 s the second start waits for an answer.
-  d wait-window msgbox 20000 >/dev/null || fail "a message box shows within 20 s"
-  check_msgbox "a first copy that does not answer" \
-    "星梭已经在运行，但它在5秒内没有应答（可能正在关闭，或没有响应）。请稍后再试，或在任务管理器中结束它。" icon
-  wait_until 10 test -s "$ACC_WORK/hung.rc"
-  check_eq "and ends with 1" 1 "$(cat "$ACC_WORK/hung.rc" 2>/dev/null)"
-  kill -CONT "$unix_pid"
-else
-  fail "the first copy's process is found and stopped"
-fi
-check_has "the first copy goes on" "$(xs_log)" "系统提示：命令行请求：没有这个名称的宏"
 
 # No copy running: --play starts the program, which plays once its window is up.
 xs_stop
