@@ -208,10 +208,13 @@ xs_wait_exit() {
 }
 # A second start while a copy runs (it hands its request over and ends), waited for; its exit code
 # in SECOND_RC, its standard error in SECOND_ERR.
+# shellcheck disable=SC2034  # read by the scenarios
 SECOND_RC="" SECOND_ERR=""
 second_start() {  # [args...]
   SECOND_RC=0
+  # shellcheck disable=SC2034
   timeout -k 2 30 wine "$XS_EXE" "$@" </dev/null >/dev/null 2>"$ACC_WORK/second.err" || SECOND_RC=$?
+  # shellcheck disable=SC2034
   SECOND_ERR="$(tr -d '\r' <"$ACC_WORK/second.err" | grep -v '^[0-9a-f]*:\(err\|fixme\|warn\)' || true)"
 }
 # Ends the program the way a user would (its close box: WM_CLOSE), then by force if need be.

@@ -12,6 +12,7 @@ xs_start || fail "the main window shows"
 
 # A second start with no arguments: the first window comes to the front, the start ends with 0.
 xfocus target || fail "the target has the focus"
+# shellcheck disable=SC2119  # no arguments: the window is asked for
 second_start
 check_eq "a second start ends with 0" 0 "$SECOND_RC"
 check_eq "one main window" 1 "$(d count "$MAIN")"

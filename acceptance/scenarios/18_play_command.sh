@@ -3,6 +3,8 @@
 # foreground or opening a box, the macro made current, exit 0; an unknown name or a run already on:
 # exit 1, the running copy's log and standard error say why. With no copy running, --play starts
 # the program, which plays once its window is up.
+# The program's own texts quote names with “ and ”.
+# shellcheck disable=SC1111
 # shellcheck source=acceptance/lib.sh source-path=SCRIPTDIR/../..
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 acc_scenario 18_play_command
