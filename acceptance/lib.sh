@@ -95,24 +95,19 @@ add_move_row() {  # <x> <y> <n>
   dc wait-rows "$MAIN" kList "$3" 3000 >/dev/null
 }
 
-# Opens the key editor (or the delay editor) and adds a key row of one virtual key (a delay row of
-# <ms>) as row n of the list; the editor is closed again.
-add_key_row() {  # <virtual key> <n>
-  dc click "$MAIN" kAddKeys
-  d wait-window "$KEYS" 5000 >/dev/null || fail "the key editor opens"
-  dc set-text "$KEYS" kKey1 "$1"
-  dc click "$KEYS" kKeyAdd
-  dc wait-rows "$MAIN" kList "$2" 3000 >/dev/null || fail "key row $1 is added"
-  d close "$KEYS"
+# Opens an editor with its button on the main window, types <value> into <box>, presses <add>,
+# waits for row n of the list and closes the editor again.
+add_row_in() {  # <open button> <editor window> <box> <value> <add button> <n>
+  dc click "$MAIN" "$1"
+  d wait-window "$2" 5000 >/dev/null || fail "the editor of $1 opens"
+  dc set-text "$2" "$3" "$4"
+  dc click "$2" "$5"
+  dc wait-rows "$MAIN" kList "$6" 3000 >/dev/null || fail "row $6 ($4) is added"
+  d close "$2"
 }
-add_delay_row() {  # <ms> <n>
-  dc click "$MAIN" kAddDelay
-  d wait-window "$DELAY" 5000 >/dev/null || fail "the delay editor opens"
-  dc set-text "$DELAY" kDelayValue "$1"
-  dc click "$DELAY" kDelayAdd
-  dc wait-rows "$MAIN" kList "$2" 3000 >/dev/null || fail "delay row $1 is added"
-  d close "$DELAY"
-}
+# A key row of one virtual key, or a delay row of <ms>, as row n.
+add_key_row() { add_row_in kAddKeys "$KEYS" kKey1 "$1" kKeyAdd "$2"; }  # <virtual key> <n>
+add_delay_row() { add_row_in kAddDelay "$DELAY" kDelayValue "$1" kDelayAdd "$2"; }  # <ms> <n>
 
 # A real double click on row n (from 0) of the main list, which opens the row's editor in "修改"
 # mode; false when that editor's window does not show.

@@ -36,6 +36,17 @@ dc select-row "$MAIN" kMacroList 0
 dc click "$MAIN" kMakeCurrent
 dc wait-text "$MAIN" kStatusLog "系统提示：当前宏：默认宏...." 3000 >/dev/null || fail "默认宏 is current again"
 
+# A run is on (默认宏's loop, until it is stopped): a request is refused.
+dc click "$MAIN" kStart
+d wait-title "$MAIN" "$TITLE_RUNNING" 5000 >/dev/null || fail "the loop runs"
+second_start --play Demo
+check_eq "--play during a run ends with 1" 1 "$SECOND_RC"
+check_has "standard error says why" "$SECOND_ERR" "正在运行或录制，宏“Demo”未启动"
+expect_log "the running copy's log says why" "系统提示：命令行请求：正在运行或录制，宏“Demo”未启动...." 5000
+check_eq "默认宏 stays current" "● 默认宏" "$(dc list-rows "$MAIN" kMacroList | cut -f1 | grep '●')"
+dc click "$MAIN" kStop
+expect_log "the loop is stopped" "系统提示：取消运行成功...." 5000
+
 # --play into the running copy, the target focused: keys to the target, no foreground taken.
 xfocus target || fail "the target has the focus"
 second_start --play demo
@@ -43,14 +54,10 @@ check_eq "--play into the running copy ends with 0" 0 "$SECOND_RC"
 check_eq "and says nothing" "" "$SECOND_ERR"
 expect_log "the running copy logs the start" "系统提示：命令行启动宏“Demo”...." 5000
 check_eq "Demo is current now" "● Demo" "$(dc list-rows "$MAIN" kMacroList | cut -f1 | grep '●')"
-# A run is on now (two passes with 1.5 s delays): a second request is refused.
-second_start --play Demo
-check_eq "--play during a run ends with 1" 1 "$SECOND_RC"
-check_has "standard error says why" "$SECOND_ERR" "正在运行或录制，宏“Demo”未启动"
-expect_log "the running copy's log says why" "系统提示：命令行请求：正在运行或录制，宏“Demo”未启动...." 5000
 expect_log "the requested run ends" "系统提示：代码执行次数为：2" 15000
 check "the target keeps the foreground" d wait-foreground target 1000
 check_no_msgbox "no message box for --play"
+wait_until 10 target_key_count_at_least 65 2
 check_eq "the target got A on each pass" "65 65 " "$(target_keys)"
 
 second_start --play DEMO --count 3
