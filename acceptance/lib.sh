@@ -95,6 +95,20 @@ add_move_row() {  # <x> <y> <n>
   dc wait-rows "$MAIN" kList "$3" 3000 >/dev/null
 }
 
+# Opens an editor with its button on the main window, types <value> into <box>, presses <add>,
+# waits for row n of the list and closes the editor again.
+add_row_in() {  # <open button> <editor window> <box> <value> <add button> <n>
+  dc click "$MAIN" "$1"
+  d wait-window "$2" 5000 >/dev/null || fail "the editor of $1 opens"
+  dc set-text "$2" "$3" "$4"
+  dc click "$2" "$5"
+  dc wait-rows "$MAIN" kList "$6" 3000 >/dev/null || fail "row $6 ($4) is added"
+  d close "$2"
+}
+# A key row of one virtual key, or a delay row of <ms>, as row n.
+add_key_row() { add_row_in kAddKeys "$KEYS" kKey1 "$1" kKeyAdd "$2"; }  # <virtual key> <n>
+add_delay_row() { add_row_in kAddDelay "$DELAY" kDelayValue "$1" kDelayAdd "$2"; }  # <ms> <n>
+
 # A real double click on row n (from 0) of the main list, which opens the row's editor in "修改"
 # mode; false when that editor's window does not show.
 edit_row() {  # <n> <editor window>
@@ -187,6 +201,17 @@ xs_wait_exit() {
   done
   return 1
 }
+# A second start while a copy runs (it hands its request over and ends), waited for; its exit code
+# in SECOND_RC, its standard error in SECOND_ERR.
+# shellcheck disable=SC2034  # read by the scenarios
+SECOND_RC="" SECOND_ERR=""
+second_start() {  # [args...]
+  SECOND_RC=0
+  # shellcheck disable=SC2034
+  timeout -k 2 30 wine "$XS_EXE" "$@" </dev/null >/dev/null 2>"$ACC_WORK/second.err" || SECOND_RC=$?
+  # shellcheck disable=SC2034
+  SECOND_ERR="$(tr -d '\r' <"$ACC_WORK/second.err" | grep -v '^[0-9a-f]*:\(err\|fixme\|warn\)' || true)"
+}
 # Ends the program the way a user would (its close box: WM_CLOSE), then by force if need be.
 xs_stop() {
   [ -n "$XS_RC_FILE" ] && [ ! -s "$XS_RC_FILE" ] || return 0
@@ -234,6 +259,23 @@ target_stop() {
 }
 # The recorded lines without the time stamp, mouse moves left out.
 target_events() { grep -v 'WM_MOUSEMOVE\|ready\|FOCUS' "$TARGET_RECORD" 2>/dev/null | cut -d' ' -f2-; }
+# The virtual keys of the target's WM_KEYDOWNs, in order, each followed by a blank.
+target_keys() { target_events | sed -n 's/^WM_KEYDOWN vk=\([0-9]*\) .*/\1/p' | tr '\n' ' '; }
+
+# Runs <command...> every 0.2 s until it succeeds or <seconds> have passed; true when it succeeded.
+wait_until() {  # <seconds> <command...>
+  local i limit=$(($1 * 5))
+  shift
+  for ((i = 0; i < limit; i++)); do
+    "$@" && return 0
+    sleep 0.2
+  done
+  return 1
+}
+# True when the log holds at least <n> lines with <text>.
+log_count_at_least() { [ "$(xs_log | grep -c -F "$1")" -ge "$2" ]; }
+# True when the target got at least <n> key presses of <vk>.
+target_key_count_at_least() { [ "$(target_keys | tr ' ' '\n' | grep -c -x "$1")" -ge "$2" ]; }
 
 # ---- the store file ------------------------------------------------------------------------
 store_path() {

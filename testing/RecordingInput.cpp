@@ -43,6 +43,10 @@ size_t RecordingInput::SendKeys(std::span<const KeyEvent> events) {
     const KeyEvent& e = events[i];
     s += ' ' + std::to_string(e.virtualKey) + (e.down ? '+' : '-');
     if (i >= taken) continue;
+    if (e.down && hotKeyTakes && hotKeyTakes(e)) {
+      s += "(hot key)";
+      continue;
+    }
     if (e.down) heldKeys.insert(e.virtualKey); else heldKeys.erase(e.virtualKey);
   }
   if (taken < events.size()) s += " (took " + std::to_string(taken) + ")";

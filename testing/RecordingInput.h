@@ -2,6 +2,7 @@
 // An InputBackend that records every call, with the virtual time it came at, and tracks what is
 // held down.
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,6 +37,10 @@ class RecordingInput : public InputBackend {
   // text), and a refused move is reported; refused events change nothing held.
   size_t acceptLimit = SIZE_MAX;
   bool refuseMoves = false;
+  // A system whose global hot keys take their key: a press for which this answers true is
+  // recorded as "114+(hot key)" and reaches no program (what the system does with it is the
+  // function's business: post the hot key, for example).
+  std::function<bool(const KeyEvent&)> hotKeyTakes;
 
  private:
   void Record(std::string call);

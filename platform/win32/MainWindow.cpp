@@ -12,6 +12,7 @@
 #include "Failures.h"
 #include "WindowClass.h"
 #include "MessagePump.h"
+#include "SingleInstance.h"
 #include "Utf16.h"
 #include "app/Texts.h"
 #include "operations/Texts.h"
@@ -25,6 +26,8 @@ POINT PointOf(LPARAM lp) { return {static_cast<short>(LOWORD(lp)), static_cast<s
 
 // Posted once per user pick of 组合框2 (see OnCommand).
 constexpr UINT kRunModePicked = WM_APP + 1;
+// Posted when a launch request was answered Playing: the run begins once the sender has its answer.
+constexpr UINT kPlayRequested = WM_APP + 2;
 
 class PopupMenu {
  public:
@@ -88,6 +91,13 @@ void MainWindow::Destroy() {
   if (hwnd_) DestroyWindow(hwnd_);
 }
 
+LaunchReply MainWindow::TakeLaunchRequest(const LaunchRequest& request) {
+  const LaunchReply reply = app_.OnLaunchRequest(request);
+  if (reply == LaunchReply::Shown) BringToFront(hwnd_);
+  if (reply == LaunchReply::Playing) PostMessageW(hwnd_, kPlayRequested, 0, 0);
+  return reply;
+}
+
 LRESULT CALLBACK MainWindow::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_NCCREATE) {
     auto* self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
@@ -111,6 +121,14 @@ LRESULT MainWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     case kRunModePicked:
       runModePickPending_ = false;
       app_.Settings().OnRunModeSelected();
+      return 0;
+    case WM_COPYDATA: {
+      // Sent by a second start: answered at once, never with a box (the sender waits for it).
+      const auto request = LaunchRequestOf(*reinterpret_cast<const COPYDATASTRUCT*>(lp));
+      return request ? static_cast<LRESULT>(TakeLaunchRequest(*request)) : 0;
+    }
+    case kPlayRequested:
+      app_.PlayRequested();
       return 0;
     case WM_DROPFILES:
       OnDropFiles(reinterpret_cast<HDROP>(wp));

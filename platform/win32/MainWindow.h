@@ -30,6 +30,9 @@ class MainWindow {
   bool Start();
   void Show(int cmdShow);
   void Destroy();
+  // A launch request, this copy's own or a second start's (SingleInstance.h): a shown window comes
+  // to the front; a play begins from a posted message, after the answer has gone back.
+  LaunchReply TakeLaunchRequest(const LaunchRequest& request);
   [[nodiscard]] HWND Hwnd() const { return hwnd_; }
   [[nodiscard]] HWND Item(int id) const { return hwnd_ ? GetDlgItem(hwnd_, id) : nullptr; }
 

@@ -2,6 +2,7 @@
 // start-up run, then the message loop until the main window is gone.
 #include "Program.h"
 
+#include "ConsoleError.h"
 #include "MessagePump.h"
 #include "app/Texts.h"
 
@@ -31,13 +32,21 @@ void Program::RunMessageLoop() {
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchOne(msg);
 }
 
-int Program::Run(int cmdShow) {
+int Program::Run(int cmdShow, const LaunchRequest& request) {
   switch (Start()) {
     case StartResult::Ready: break;
     case StartResult::StoreRefused: return 0;
     case StartResult::WindowFailed: return 1;
   }
-  Show(cmdShow);
+  // A play started from outside (a scheduler, a script) is meant for the window in front: this
+  // window shows without taking the focus from it.
+  const bool play = request.kind == LaunchRequest::Kind::Play;
+  const bool shownNormally = cmdShow == SW_SHOWNORMAL || cmdShow == SW_SHOW || cmdShow == SW_SHOWDEFAULT;
+  Show(play && shownNormally ? SW_SHOWNOACTIVATE : cmdShow);
+  if (play) {
+    const LaunchReply reply = main_.TakeLaunchRequest(request);
+    if (ExitCodeOf(reply) != 0) WriteErrorLine(LaunchRefusalText(reply, request.name));
+  }
   RunMessageLoop();
   return 0;
 }

@@ -13,6 +13,7 @@
 #include "Win32Views.h"
 #include "Win32WindowSystem.h"
 #include "app/App.h"
+#include "app/LaunchRequest.h"
 
 namespace xs::win {
 
@@ -32,9 +33,10 @@ class Program {
   void Show(int cmdShow) { main_.Show(cmdShow); }
   // Runs until the main window is closed.
   void RunMessageLoop();
-  // The whole life of the program: start, show, the message loop. Returns the exit code: 1 when
-  // the main window could not be made, 0 on every other way out.
-  int Run(int cmdShow);
+  // The whole life of the program: start, show, the request of the command line (a play begins
+  // once the window is up; a refusal goes to the log and standard error), the message loop.
+  // Returns the exit code: 1 when the main window could not be made, 0 on every other way out.
+  int Run(int cmdShow, const LaunchRequest& request = {});
 
   App& Core() { return app_; }
   Win32Views& Views() { return views_; }

@@ -1,5 +1,8 @@
 #include "app/App.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "app/DateTimeText.h"
 #include "app/Texts.h"
 #include "macros/MacroNames.h"
@@ -10,6 +13,7 @@ namespace xs {
 
 App::App(const Ports& ports, std::string storePath)
     : ports_(ports),
+      ownHotKeys_(ports.hotKeys),
       storePath_(std::move(storePath)),
       log_(ports.views),
       list_(store_, ports.views, log_),
@@ -23,10 +27,14 @@ App::App(const Ports& ports, std::string storePath)
       placer_(locator_, positions_, ports.loop),
       placeEditor_(list_, store_, ports.views, log_, locator_),
       macros_(store_, ports.views, log_, state_, list_, settings_),
-      hotKeys_(store_, ports.views, log_, state_, ports.hotKeys),
+      hotKeys_(store_, ports.views, log_, state_, ownHotKeys_),
       recordSink_(store_, list_),
       recording_(ports.hooks, ports.windows, locator_, ports.views, log_, state_, texts::kTitle) {
   playback_.pass.SetWindowPlacer(&placer_);
+  playback_.synth.SetOwnHotKeys(&ownHotKeys_);
+  ownHotKeys_.SetOnLost([this](const HotKey& key) {
+    log_.AppendLog(std::string(texts::kHotKeyLostPrefix) + HotKeyName(key) + texts::kHotKeyLostSuffix);
+  });
   store_.SetTimeSource([this] { return StampText(ports_.clock.Now()); });
 }
 
@@ -47,17 +55,21 @@ bool App::OnMainWindowCreated() {
   macros_.LoadAtStartup();
   log_.AppendLog(texts::kInitialised);
   hotKeys_.LogTakenKeys();
+  started_ = true;
   return true;
 }
 
 void App::OnMainWindowDestroying() {
+  started_ = false;
+  requested_.reset();
   // The hooks go and the last rows are kept while the store is still open.
   recording_.Stop();
   playback_.runs.OnClosing();
   store_.Disconnect();
 }
 
-void App::OnHotKey(int id) {
+void App::OnHotKey(int systemId) {
+  const int id = ownHotKeys_.IdOf(systemId);
   if (id == 0) return;
   if (id == state_.recordHotKeyId) {
     ToggleRecording();
@@ -103,6 +115,38 @@ void App::ToggleRecording() {
     macros_.SwitchTo(previous);
     store_.DeleteMacro(*id);
     macros_.OnTabPageChanged();
+  }
+}
+
+LaunchReply App::OnLaunchRequest(const LaunchRequest& request) {
+  if (!started_) return LaunchReply::NotReady;
+  if (request.kind == LaunchRequest::Kind::Show) return LaunchReply::Shown;
+  const auto refuse = [&](LaunchReply reply) {
+    log_.AppendLog(texts::kLaunchLogPrefix + LaunchRefusalText(reply, request.name) + "....\r\n");
+    return reply;
+  };
+  const auto macros = store_.ReadMacros();
+  const auto macro = std::find_if(macros.begin(), macros.end(), [&](const StoredMacro& m) {
+    return SameName(m.name, CleanName(request.name));
+  });
+  if (macro == macros.end()) return refuse(LaunchReply::UnknownName);
+  // A request already answered and not yet begun counts as a run on.
+  if (requested_ || playback_.runs.Busy() || recording_.Active()) return refuse(LaunchReply::Busy);
+  if (macro->id != macros_.CurrentMacro() && !macros_.SwitchTo(macro->id)) return refuse(LaunchReply::Busy);
+  if (!request.count && playback_.runs.StartRefusal()) return refuse(LaunchReply::BadSettings);
+  log_.AppendLog(texts::kLaunchPlayingPrefix + macro->name + texts::kLaunchPlayingSuffix);
+  requested_ = request;
+  return LaunchReply::Playing;
+}
+
+void App::PlayRequested() {
+  if (!requested_) return;
+  const LaunchRequest request = *std::exchange(requested_, std::nullopt);
+  // Something may have begun between the answer and now: then this start does nothing, as F3.
+  if (request.count) {
+    playback_.runs.StartCounted(*request.count);
+  } else if (!playback_.runs.StartRefusal()) {
+    playback_.runs.Start();
   }
 }
 

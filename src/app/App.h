@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/LaunchRequest.h"
 #include "ports/Clock.h"
 #include "ports/HotKeys.h"
 #include "ports/InputHooks.h"
@@ -15,6 +16,7 @@
 #include "operations/PlaceEditor.h"
 #include "placement/PositionBook.h"
 #include "placement/WindowLocator.h"
+#include "playback/OwnHotKeys.h"
 #include "playback/Playback.h"
 #include "playback/RunState.h"
 #include "playback/WindowPlacer.h"
@@ -49,9 +51,17 @@ class App {
 
   void ShowAbout();
 
-  // A hot key of the main window: the record key (F2 unless changed) toggles a recording; the
-  // stop key ends one when it is on; the rest go to the runs.
-  void OnHotKey(int id);
+  // A request from a command line, this copy's own or a second start's (one copy at a time). Show:
+  // answers Shown (the adapter brings the window to the front). Play: the macro NAME (without
+  // regard to case) becomes current and Playing is answered; the run itself begins in
+  // PlayRequested, which the adapter calls once the sender has its answer (a counted run plays to
+  // its end inside the call). Nothing here opens a box: a refusal is answered and the log says why.
+  LaunchReply OnLaunchRequest(const LaunchRequest& request);
+  void PlayRequested();
+
+  // A hot key of the main window, by the id the system reported: the record key (F2 unless
+  // changed) toggles a recording; the stop key ends one when it is on; the rest go to the runs.
+  void OnHotKey(int systemId);
   // "取消/F4": ends a recording when one is on, else stops a run.
   void OnCancel();
   // "录制/F2" and F2: ends the recording when one is on. Otherwise (refused during a run) a new
@@ -90,6 +100,8 @@ class App {
 
  private:
   Ports ports_;
+  // Every hot key goes through it: a macro's key rows set aside the keys they send.
+  OwnHotKeys ownHotKeys_;
   std::string storePath_;
   Store store_;
   StatusLog log_;
@@ -108,6 +120,8 @@ class App {
   HotKeySettings hotKeys_;
   StoredRowSink recordSink_;
   RecordingSession recording_;  // after its sink: the session flushes into it when destroyed
+  bool started_ = false;                   // the start-up sequence has run and the store is open
+  std::optional<LaunchRequest> requested_;  // a play answered Playing, not begun yet
 };
 
 }  // namespace xs

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AppFixture.h"
+#include "ListBuilder.h"
 #include "app/App.h"
 #include "settings/HotKeySettings.h"
 
@@ -120,6 +121,86 @@ TEST(HotKeyChoice, RefusedChoicesChangeNothing) {
     EXPECT_FALSE(f.app->GetStore().ReadOption("录制热键"));
     EXPECT_EQ(CaptionsOf(f), (Captions{"启动/F3", "取消/F4", "录制/F2"}));
   }
+}
+
+TEST(HotKeyChoice, AKeyPeopleTypeOrAnEverydayShortcutIsRefusedWithWhy) {
+  const std::pair<HotKeyChoice, const char*> cases[] = {
+      {{{'A', 0}, {kF3, 0}, {kF4, 0}}, "不能用A作热键：它是打字用的键"},
+      {{{kF2, 0}, {'C', HotKey::kCtrl}, {kF4, 0}}, "不能用Ctrl+C作热键：它是各个程序都在用的"},
+      {{{kF2, 0}, {kF3, 0}, {'Q', HotKey::kCtrl | HotKey::kAlt}}, "不能用Ctrl+Alt+Q作热键：Ctrl 和 Alt 同按"},
+  };
+  for (const auto& [choice, message] : cases) {
+    SCOPED_TRACE(message);
+    AppFixture f;
+    ASSERT_TRUE(f.Start());
+    const std::string log = f.views.log;
+    Choose(f, choice.record, choice.start, choice.stop);
+    ASSERT_EQ(f.views.messages.size(), 1u);
+    EXPECT_EQ(f.views.messages[0].text.rfind(message, 0), 0u) << f.views.messages[0].text;
+    EXPECT_EQ(f.views.messages[0].icon, MessageIcon::Error);
+    EXPECT_EQ(f.views.log, log) << "no success line";
+    EXPECT_TRUE(f.hotKeys.unregistered.empty());
+    EXPECT_FALSE(f.app->GetStore().ReadOption("录制热键"));
+    EXPECT_EQ(CaptionsOf(f), (Captions{"启动/F3", "取消/F4", "录制/F2"}));
+  }
+}
+
+TEST(HotKeyChoice, AStoredKeyThatBreaksTheRuleIsNotRegisteredAndTheDefaultTakesItsPlace) {
+  AppFixture f;
+  ASSERT_TRUE(f.Start());
+  // As an earlier release stored them: "A" for stop, Ctrl+F9 (allowed) for start.
+  const std::pair<std::string_view, int64_t> stored[] = {{"取消热键", 'A'}, {"启动热键", kF9 | (HotKey::kCtrl << 8)}};
+  ASSERT_TRUE(f.app->GetStore().SetOptions(stored));
+  ASSERT_TRUE(f.Restart());
+  EXPECT_EQ(f.app->HotKeyOptions().Choice(), (HotKeyChoice{{kF2, 0}, kCtrlF9, {kF4, 0}}));
+  EXPECT_EQ(CaptionsOf(f), (Captions{"启动/Ctrl+F9", "取消/F4", "录制/F2"}));
+  for (const auto& [id, key] : f.hotKeys.live) EXPECT_NE(key.key, 'A') << "never registered";
+  const auto lines = f.views.LogLines();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[2], "系统提示：软件初始化成功...");
+  EXPECT_EQ(lines[3], "系统提示：保存的取消热键A不适合作全局热键，未注册，改用默认的F4，请在“宏管理”页重新设置....");
+}
+
+// The system as it is: a registered hot key fires on synthetic input too, and takes the key.
+void HotKeysTakeTheirKeys(AppFixture& f) {
+  f.input.hotKeyTakes = [&f](const KeyEvent& e) {
+    for (const auto& [systemId, key] : f.hotKeys.live) {
+      if (key.key != e.virtualKey || key.modifiers != 0) continue;
+      f.loop.Post([&f, id = systemId] { f.app->OnHotKey(id); });
+      return true;
+    }
+    return false;
+  };
+}
+
+TEST(HotKeyChoice, AMacrosKeyRowsReachTheTargetAndNeverWorkTheTool) {
+  AppFixture f;
+  ASSERT_TRUE(f.Start());
+  HotKeysTakeTheirKeys(f);
+  ::xs::testing::ListBuilder(f.app->List(), &f.app->GetStore()).Keys("114").Keys("115").Keys("113").Delay("10");
+  f.views.SetSelection(Control::RunMode, 1);
+  f.views.SetText(Control::RunCount, "2");
+  f.app->OnHotKey(f.app->State().startHotKeyId);
+  const std::vector<std::string> pass = {"keys 114+ 114-", "keys 115+ 115-", "keys 113+ 113-"};
+  std::vector<std::string> expected = pass;
+  expected.insert(expected.end(), pass.begin(), pass.end());
+  EXPECT_EQ(f.input.calls, expected) << "no key taken by a hot key of ours";
+  const auto lines = f.views.LogLines();
+  EXPECT_EQ(lines.back(), "系统提示：代码执行次数为：2") << "the run went on to its end";
+  for (const auto& line : lines) EXPECT_EQ(line.find("取消运行成功"), std::string::npos) << line;
+  EXPECT_FALSE(f.app->Recording());
+  // Every key is ours again, and the ids the core keeps still work: F4 stops a run.
+  EXPECT_EQ(f.hotKeys.live.size(), 3u);
+  f.views.SetSelection(Control::RunMode, 0);
+  f.app->State().loopInterval = 1000;
+  f.app->OnHotKey(f.app->State().startHotKeyId);
+  ASSERT_EQ(f.app->State().running, 1);
+  int stopSystemId = 0;  // what the system reports for F4 now
+  for (const auto& [systemId, key] : f.hotKeys.live)
+    if (key.key == kF4) stopSystemId = systemId;
+  ASSERT_NE(stopSystemId, f.app->State().stopHotKeyId) << "F4 was registered again";
+  f.app->OnHotKey(stopSystemId);
+  EXPECT_EQ(f.app->State().running, 0);
 }
 
 TEST(HotKeyChoice, OneKeyWithAndWithoutAModifierAreTwoKeys) {

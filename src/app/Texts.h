@@ -31,4 +31,27 @@ inline constexpr char kAbout[] =
     "BY XS 2017.2.28\r\n\r\n"
     "官网地址：未公开";
 
+// A hot key set aside while a macro row sent its key, which another program took in between.
+inline constexpr char kHotKeyLostPrefix[] = "系统提示：热键";
+inline constexpr char kHotKeyLostSuffix[] = "在宏发送同一个键后未能重新注册（已被其他程序占用），请在“宏管理”页重新保存热键....\r\n";
+
+// The command line: `xingsuo.exe --play NAME [--count N]`, and one copy at a time.
+inline constexpr char kLaunchUsage[] = "用法：xingsuo.exe [--play 宏名称 [--count 次数]]";
+inline constexpr char kLaunchNoName[] = "--play 后面要跟宏的名称";
+inline constexpr char kLaunchBadCount[] = "--count 后面要跟大于0的整数，例如 --count 5";
+inline constexpr char kLaunchUnknownArgPrefix[] = "不认识的参数：";
+// Why a play request was not done (the log wraps it in kLaunchLogPrefix and "....\r\n").
+inline constexpr char kLaunchUnknownName[] = "没有这个名称的宏：";
+inline constexpr char kLaunchBusyPrefix[] = "正在运行或录制，宏";
+inline constexpr char kLaunchNotStarted[] = "未启动";
+inline constexpr char kLaunchBadSettingsPrefix[] = "宏";
+inline constexpr char kLaunchBadSettingsSuffix[] = "的运行设置无效（运行时间或运行次数），未启动";
+inline constexpr char kLaunchNotReady[] = "星梭正在启动或关闭，请稍后再试";
+inline constexpr char kLaunchLogPrefix[] = "系统提示：命令行请求：";
+inline constexpr char kLaunchPlayingPrefix[] = "系统提示：命令行启动宏“";
+inline constexpr char kLaunchPlayingSuffix[] = "”....\r\n";
+// The second start, when the running copy does not answer.
+inline constexpr char kOtherCopyNoAnswer[] =
+    "星梭已经在运行，但它在5秒内没有应答（可能正在关闭，或没有响应）。请稍后再试，或在任务管理器中结束它。";
+
 }  // namespace xs::texts

@@ -78,7 +78,11 @@ bool InputSynth::PressKeys(int32_t k1, int32_t k2, int32_t k3) {
 }
 
 size_t InputSynth::SendKeys(std::span<const KeyEvent> events) {
-  const size_t taken = std::min(input_.SendKeys(events), events.size());
+  size_t taken = 0;
+  {
+    const OwnHotKeysAside aside(ownHotKeys_, events);
+    taken = std::min(input_.SendKeys(events), events.size());
+  }
   for (size_t i = 0; i < taken; ++i) heldKeys_[events[i].virtualKey] = events[i].down;
   return taken;
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "playback/MouseWatch.h"
+#include "playback/OwnHotKeys.h"
 #include "ports/EventLoop.h"
 #include "ports/InputBackend.h"
 
@@ -72,6 +73,9 @@ class InputSynth {
   void ReleaseHeldKeys();
   // While the watch is armed, pauses wake every kMouseWatchSliceMs to let it look at the cursor.
   void SetMouseWatch(MouseWatch* watch) { watch_ = watch; }
+  // The program's hot keys: those a key batch presses are set aside while it is sent, so the keys
+  // reach the target instead of working this program.
+  void SetOwnHotKeys(OwnHotKeys* keys) { ownHotKeys_ = keys; }
 
  private:
   // Put first in each call that sends input: the timeline moves to when the call has returned,
@@ -89,6 +93,7 @@ class InputSynth {
   InputBackend& input_;
   EventLoop& loop_;
   MouseWatch* watch_ = nullptr;
+  OwnHotKeys* ownHotKeys_ = nullptr;
   double timeline_ = 0;  // where the next pause counts from
   int32_t spareMarginMs_ = 0;
   std::function<void(bool)> onSpareTime_;

@@ -40,18 +40,34 @@ void RunController::OnHotKey(int id) {
 bool RunController::RunActive() const { return state_.running == 1 || state_.countedRunActive; }
 
 void RunController::Start() {
-  if (RunActive() || state_.passActive || state_.recording) return;
+  if (Busy()) return;
+  if (const char* refusal = StartRefusal()) {
+    views_.ShowMessage(refusal, MessageIcon::Error);
+    return;
+  }
   switch (static_cast<RunMode>(views_.Selection(Control::RunMode))) {
     case RunMode::InfiniteLoop: StartLoop(); return;
-    case RunMode::CustomCount: RunCounted(); return;
+    case RunMode::CustomCount: RunCounted(*ParseInt32(views_.Text(Control::RunCount))); return;
   }
 }
 
-void RunController::StartLoop() {
-  if (state_.loopInterval <= 0) {
-    views_.ShowMessage(texts::kBadLoopInterval, MessageIcon::Error);
-    return;
+const char* RunController::StartRefusal() const {
+  switch (static_cast<RunMode>(views_.Selection(Control::RunMode))) {
+    case RunMode::InfiniteLoop: return state_.loopInterval <= 0 ? texts::kBadLoopInterval : nullptr;
+    case RunMode::CustomCount: {
+      const auto count = ParseInt32(views_.Text(Control::RunCount));
+      return !count || *count <= 0 ? texts::kBadRunCount : nullptr;
+    }
   }
+  return nullptr;
+}
+
+void RunController::StartCounted(int32_t count) {
+  if (Busy() || count <= 0) return;
+  RunCounted(count);
+}
+
+void RunController::StartLoop() {
   timer_.SetPeriod(pace_.LoopIntervalMs(state_.loopInterval));  // the first pass comes with the first tick
   views_.SetTitle(views_.Title() + texts::kRunningMark);
   log_.AppendLog(texts::kRunStarted);
@@ -76,18 +92,13 @@ void RunController::StopForMouse() {
   Stop();
 }
 
-void RunController::RunCounted() {
-  const auto count = ParseInt32(views_.Text(Control::RunCount));
-  if (!count || *count <= 0) {
-    views_.ShowMessage(texts::kBadRunCount, MessageIcon::Error);
-    return;
-  }
+void RunController::RunCounted(int32_t count) {
   const uint64_t epoch = state_.stopEpoch;
   state_.countedRunActive = true;
   BeginRun();
   // Across its passes: a paint between two passes would fall between two rows of input.
   const StatusLog::PaintHold hold(log_);
-  for (int32_t i = 0; i < *count; ++i) {
+  for (int32_t i = 0; i < count; ++i) {
     if (i > 0) {
       // An empty list or a list of key rows never waits: let a stop in between passes.
       loop_.PumpPending();

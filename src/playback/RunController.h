@@ -37,6 +37,13 @@ class RunController {
   // ("无限循环"). A run begins by seeding its pace (the seed is logged when the options ask for
   // random offsets) and, with "鼠标移动时停止运行", arming the mouse watch.
   void Start();
+  // Why Start would refuse now with a message box (the box's text), or nullptr when it would
+  // begin a run (or do nothing because one is on: Busy).
+  const char* StartRefusal() const;
+  // A counted run of `count` passes (above 0), whatever the run mode shows; nothing while busy.
+  void StartCounted(int32_t count);
+  // A run, a pass or a recording is on: no start would begin anything.
+  bool Busy() const { return RunActive() || state_.passActive || state_.recording; }
   // Ends any run at once, counted runs included; releases the buttons and keys the run left held.
   void Stop();
   void OnTimerTick();
@@ -46,7 +53,7 @@ class RunController {
  private:
   bool RunActive() const;
   void StartLoop();
-  void RunCounted();
+  void RunCounted(int32_t count);
   void BeginRun();
   void EndRun();
   void StopForMouse();

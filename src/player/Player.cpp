@@ -60,8 +60,10 @@ Player::Player(const MacroDocument& macro, const MacroSettings& played, PlayerSy
       locator_(ports_.windows, views_),
       positions_(store_, views_, locator_, ports_.windows),
       placer_(locator_, positions_, ports_.loop),
+      ownHotKeys_(ports_.hotKeys),
       playback_(list_, log_, state_, ports_.input, ports_.loop, views_, std::string()) {
   playback_.pass.SetWindowPlacer(&placer_);
+  playback_.synth.SetOwnHotKeys(&ownHotKeys_);
   for (const StoredOperation& r : macro.rows)
     list_.AppendOperation(r.kind, r.x, r.y, r.param1, r.param2, r.param3, r.delay, 0);
   system_.Route(this);
@@ -78,7 +80,7 @@ int Player::Run() {
   state_.options = PlaybackOptionsOf(played_);
 
   // F4 only: F3 would start nothing here, and a grab takes the key from every other program.
-  state_.stopHotKeyId = ports_.hotKeys.Register(kVkF4);
+  state_.stopHotKeyId = ownHotKeys_.Register(kVkF4);
   if (state_.stopHotKeyId == 0) out_.ErrorLine(texts::kF4Taken);
 
   // A stop that came before the start is seen before anything is sent.
@@ -113,7 +115,8 @@ void Player::NoteStop(StopReason reason) {
   if (stopReason_ == StopReason::None) stopReason_ = reason;
 }
 
-void Player::OnHotKey(int id) {
+void Player::OnHotKey(int systemId) {
+  const int id = ownHotKeys_.IdOf(systemId);
   if (id != 0 && id == state_.stopHotKeyId) NoteStop(StopReason::HotKey);
   playback_.runs.OnHotKey(id);
 }

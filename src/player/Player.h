@@ -15,6 +15,7 @@
 #include "log/StatusLog.h"
 #include "macrofile/MacroFile.h"
 #include "operations/OperationList.h"
+#include "playback/OwnHotKeys.h"
 #include "playback/Playback.h"
 #include "placement/PositionBook.h"
 #include "placement/WindowLocator.h"
@@ -111,6 +112,8 @@ class Player final : public PlayerEvents {
   WindowLocator locator_;
   PositionBook positions_;
   WindowPlacer placer_;
+  // F4 goes through it: a row that sends F4 reaches the target instead of stopping the run.
+  OwnHotKeys ownHotKeys_;
   Playback playback_;
   StopReason stopReason_ = StopReason::None;
 };

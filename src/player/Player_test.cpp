@@ -228,6 +228,24 @@ TEST_F(PlayerTest, ACountedRunThatEndsOnAPressReleasesTheButtonAtTheEnd) {
   EXPECT_TRUE(system.input.heldButtons.empty());
 }
 
+TEST_F(PlayerTest, AnF4RowReachesTheTargetInsteadOfStoppingThePlayer) {
+  // The system as it is: the grab takes F4, synthetic or not, and reports it.
+  system.input.hotKeyTakes = [this](const KeyEvent& e) {
+    for (const auto& [id, key] : system.hotKeys.live) {
+      if (key.key != e.virtualKey) continue;
+      system.loop.Post([this, id = id] {
+        if (system.events) system.events->OnHotKey(id);
+      });
+      return true;
+    }
+    return false;
+  };
+  macro = Counted(2, {Keys(115), Delay(10)});
+  EXPECT_EQ(Play({"m.json"}), kExitDone);
+  EXPECT_EQ(system.input.calls, (Calls{"keys 115+ 115-", "keys 115+ 115-"}));
+  EXPECT_EQ(system.hotKeys.live.size(), 1u) << "F4 is grabbed again after each send";
+}
+
 TEST_F(PlayerTest, F4TakenIsSaidAndCtrlCStillStops) {
   system.hotKeys.taken.insert(115);
   macro = Looping(100, {Keys(65)});

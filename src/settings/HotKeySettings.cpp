@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "settings/HotKeyRules.h"
 #include "settings/Texts.h"
 
 namespace xs {
@@ -63,9 +64,22 @@ HotKeySettings::HotKeySettings(Store& store, Views& views, StatusLog& log, RunSt
 
 void HotKeySettings::LoadAtStartup() {
   HotKeyChoice stored;
-  if (const auto k = Decode(store_.ReadOption(kRecordOption))) stored.record = *k;
-  if (const auto k = Decode(store_.ReadOption(kStartOption))) stored.start = *k;
-  if (const auto k = Decode(store_.ReadOption(kStopOption))) stored.stop = *k;
+  refusedAtStart_.clear();
+  // A key an earlier release let the user choose may break the rule: it is not registered, the
+  // action's default takes its place, and the log says so.
+  const auto load = [&](const char* option, const char* action, HotKey& key) {
+    const auto k = Decode(store_.ReadOption(option));
+    if (!k) return;
+    if (HotKeyRefusal(*k).empty()) {
+      key = *k;
+    } else {
+      refusedAtStart_.push_back(std::string(texts::kStoredKeyRefusedPrefix) + action + HotKeyName(*k) +
+                                texts::kStoredKeyRefusedMiddle + HotKeyName(key) + texts::kStoredKeyRefusedEnd);
+    }
+  };
+  load(kRecordOption, texts::kRecordAction, stored.record);
+  load(kStartOption, texts::kStartAction, stored.start);
+  load(kStopOption, texts::kStopAction, stored.stop);
   // A store edited by hand could give one key to two actions: only one of them would get it.
   choice_ = Distinct(stored) ? stored : HotKeyChoice{};
   RegisterAll();
@@ -93,6 +107,8 @@ void HotKeySettings::ShowChoice() {
 }
 
 void HotKeySettings::LogTakenKeys() {
+  for (const auto& line : refusedAtStart_) log_.AppendLog(line);
+  refusedAtStart_.clear();
   const auto taken = [&](int id, const HotKey& key, const char* suffix) {
     if (id == 0) log_.AppendLog(std::string(texts::kHotKeyTakenPrefix) + HotKeyName(key) + suffix);
   };
@@ -112,6 +128,12 @@ void HotKeySettings::OnSave() {
   if (wanted.record.key == 0 || wanted.start.key == 0 || wanted.stop.key == 0) {
     views_.ShowMessage(texts::kHotKeyEmpty, MessageIcon::Error);
     return;
+  }
+  for (const HotKey& k : {wanted.record, wanted.start, wanted.stop}) {
+    if (const std::string why = HotKeyRefusal(k); !why.empty()) {
+      views_.ShowMessage(why, MessageIcon::Error);
+      return;
+    }
   }
   if (!Distinct(wanted)) {
     views_.ShowMessage(texts::kHotKeyTwice, MessageIcon::Error);

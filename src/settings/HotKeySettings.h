@@ -33,9 +33,10 @@ class HotKeySettings {
   // registered (start, stop, then record, so the ids stay 1, 2, 3 with the defaults), and shown
   // in the captions and the hot-key controls.
   void LoadAtStartup();
-  // The start-up lines for keys another program holds (said after the success line).
+  // The start-up lines (said after the success line): stored keys that broke the rule
+  // (settings/HotKeyRules.h) and were replaced by the defaults, then keys another program holds.
   void LogTakenKeys();
-  // "保存热键": refuses an empty control, one key for two actions, and any change while a recording
+  // "保存热键": refuses an empty control, a key the rule refuses (its message), one key for two actions, and any change while a recording
   // is on (its log line named the key that ends it). The choice is stored, then every key is
   // registered again at once; a key that is taken is said as at start-up.
   void OnSave();
@@ -56,6 +57,7 @@ class HotKeySettings {
   RunState& state_;
   HotKeys& hotKeys_;
   HotKeyChoice choice_;
+  std::vector<std::string> refusedAtStart_;
 };
 
 }  // namespace xs

@@ -32,4 +32,21 @@ inline constexpr char kHotKeyWhileRecording[] = "正在录制，不能修改热�
 inline constexpr char kHotKeyStoreFailed[] = "热键保存失败，请稍后再试";
 inline constexpr char kHotKeySaved[] = "系统提示：热键保存成功....\r\n";
 
+// Keys that may not be global hot keys (settings/HotKeyRules.h): prefix + key name + suffix.
+inline constexpr char kHotKeyRefusedPrefix[] = "不能用";
+inline constexpr char kHotKeyTypingSuffix[] =
+    "作热键：它是打字用的键，其他程序会收不到它。请加上 Ctrl 或 Alt，或选 F1–F24、Pause、Scroll Lock 这类不打字的键";
+inline constexpr char kHotKeyAltGrSuffix[] =
+    "作热键：Ctrl 和 Alt 同按在许多键盘布局上就是 AltGr，用来打出 @、€ 等字符。请只加 Ctrl 或只加 Alt";
+inline constexpr char kHotKeyShortcutSuffix[] =
+    "作热键：它是各个程序都在用的编辑或窗口快捷键（复制、粘贴、撤销、保存、切换或关闭窗口等）。请换一个键";
+inline constexpr char kHotKeyOnlyModifier[] = "不能只用 Ctrl、Alt、Shift 或 Win 作热键：请再按一个键，例如 F6 或 Ctrl+F6";
+// Start-up, a stored key that breaks the rule: prefix + action + key name + middle + default + end.
+inline constexpr char kStoredKeyRefusedPrefix[] = "系统提示：保存的";
+inline constexpr char kStoredKeyRefusedMiddle[] = "不适合作全局热键，未注册，改用默认的";
+inline constexpr char kStoredKeyRefusedEnd[] = "，请在“宏管理”页重新设置....\r\n";
+inline constexpr char kStartAction[] = "启动热键";
+inline constexpr char kStopAction[] = "取消热键";
+inline constexpr char kRecordAction[] = "录制热键";
+
 }  // namespace xs::texts
