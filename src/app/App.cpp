@@ -27,6 +27,7 @@ App::App(const Ports& ports, std::string storePath)
       recordSink_(store_, list_),
       recording_(ports.hooks, ports.windows, locator_, ports.views, log_, state_, texts::kTitle) {
   playback_.pass.SetWindowPlacer(&placer_);
+  recording_.SetOnEndedItself([this] { macros_.OnTabPageChanged(); });  // the row count on page "宏管理"
   store_.SetTimeSource([this] { return StampText(ports_.clock.Now()); });
 }
 
@@ -140,7 +141,9 @@ void App::OnTabPageChanged() {
 RowEditor& App::Editor(RowKind kind) {
   switch (kind) {
     case RowKind::Keys:
-    case RowKind::Text: return keyEditor_;
+    case RowKind::Text:
+    case RowKind::KeyDown:
+    case RowKind::KeyUp: return keyEditor_;
     case RowKind::Delay: return delayEditor_;
     case RowKind::Place: return placeEditor_;
     case RowKind::Mouse:
