@@ -214,11 +214,16 @@ int wmain(int argc, wchar_t** argv) {
   std::printf("hook calls while rows were stored (%d moves sent, %llu hook calls, %d batches of four rows stored)\n",
               sender.sent, static_cast<unsigned long long>(hookTimes.calls), batchesDuringHooks);
   std::printf("  worst, event's stamp to the hook's return: %u ms\n", hookTimes.worstStampToReturnMs);
+  std::printf("  calls over 1 ms from stamp to return:    %llu\n", static_cast<unsigned long long>(hookTimes.overOneMs));
   std::printf("  worst time inside the hook procedure:     %.1f us\n", hookTimes.worstInsideUs);
   std::printf("  worst SendInput (returns after the hooks): %.2f ms\n", sender.worstSendUs / 1000);
   std::printf("FIGURE|hooks|worst of %llu hook calls while rows are stored: event stamp to hook return|%u|ms|\n",
               static_cast<unsigned long long>(hookTimes.calls), hookTimes.worstStampToReturnMs);
+  std::printf("FIGURE|hooks|hook calls over 1 ms from stamp to return, same calls|%llu of %llu||\n",
+              static_cast<unsigned long long>(hookTimes.overOneMs), static_cast<unsigned long long>(hookTimes.calls));
   std::printf("FIGURE|hooks|worst time inside the hook procedure, same calls|%.1f|us|\n", hookTimes.worstInsideUs);
+  std::printf("FIGURE|hooks|worst time of our own stamping and queueing in it (before CallNextHookEx)|%.1f|us|\n",
+              hookTimes.worstOwnPartUs);
   std::printf("FIGURE|hooks|worst SendInput of a move while recording (waits for the hooks)|%.2f|ms|\n",
               sender.worstSendUs / 1000);
   std::printf("FIGURE|hooks|key press to WM_KEYDOWN, without hooks: median / worst|%.2f / %.2f|ms|\n",
