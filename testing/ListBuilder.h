@@ -44,6 +44,12 @@ class ListBuilder {
     return Add(store_ ? store_->InsertOperation(row) : std::nullopt, texts::kKindPlace, top, left, process, "0", "0",
                "0");
   }
+  // "键盘按下" (down) or "键盘放开" of one key, as the recorder and the key editor make it.
+  ListBuilder& KeyHold(bool down, const std::string& code) {
+    const char* kind = down ? texts::kKindKeyDown : texts::kKindKeyUp;
+    const StoredOperation row{0, kind, "0", "0", code, "", "", "0"};
+    return Add(store_ ? store_->InsertOperation(row) : std::nullopt, kind, "0", "0", code, "0", "0", "0");
+  }
   ListBuilder& Row(const std::string& kind, const std::string& x, const std::string& y, const std::string& p1,
                    const std::string& p2, const std::string& p3, const std::string& delay) {
     list_.AppendOperation(kind, x, y, p1, p2, p3, delay, 0);

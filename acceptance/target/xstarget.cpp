@@ -4,7 +4,8 @@
 // One line per message, handed to the file at once (the scenario reads it while we run), stamped
 // with the performance counter when the message is dispatched (the message's own time counts whole
 // ticks of the tick count, too coarse for the timing benchmarks):
-//   <ms since start> WM_LBUTTONDOWN client=<x>,<y> screen=<x>,<y>
+//   <ms since start> WM_LBUTTONDOWN client=<x>,<y> screen=<x>,<y>[ mk=ctrl,shift]
+//     (mk= only on a button message with Ctrl or Shift held, as the message's own flags say)
 //   <ms since start> WM_KEYDOWN vk=<n> scan=<n> ext=<0|1>
 //   <ms since start> WM_MOUSEWHEEL delta=<n> screen=<x>,<y>
 // Mouse moves are written only when the position changed since the last written move.
@@ -67,8 +68,11 @@ LRESULT CALLBACK Proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
       if (screen.x == g_lastMove.x && screen.y == g_lastMove.y) return 0;
       g_lastMove = screen;
     }
+    std::string held;
+    if (msg != WM_MOUSEMOVE && (wp & MK_CONTROL)) held += "ctrl";
+    if (msg != WM_MOUSEMOVE && (wp & MK_SHIFT)) held += held.empty() ? "shift" : ",shift";
     Write(std::string(name) + " client=" + std::to_string(client.x) + "," + std::to_string(client.y) +
-          " screen=" + std::to_string(screen.x) + "," + std::to_string(screen.y));
+          " screen=" + std::to_string(screen.x) + "," + std::to_string(screen.y) + (held.empty() ? "" : " mk=" + held));
     return 0;
   }
   if (const char* name = KeyName(msg)) {

@@ -4,13 +4,18 @@
 //    with a recording on (the recorder leaves injected input out, so this is the hook's own cost);
 //  - the time recorded rows take to be kept (StoredRowSink: inserts into the store file with
 //    full syncs, then the list): one row alone, and a click's four rows in one transaction, as a
-//    recording hands them over at a tick. The thread is busy that long, and input of every
-//    program that comes meanwhile waits for the hooks.
+//    recording hands them over at a tick. The GUI thread is busy that long;
+//  - the hook calls themselves, while the GUI thread keeps storing rows: a thread of the bench
+//    sends 10,000 pointer moves with SendInput during a recording, and the hooks' own thread
+//    notes, for each call, the time from the event's stamp to the hook's return (the system's
+//    milliseconds) and the time inside the hook procedure; the worst of each. The hooks only stamp
+//    and queue, so the store's writes never show in them.
 // Prints figures; never fails on time.
-//   hook_bench.exe [presses per round, default 50] [rounds, default 5]
+//   hook_bench.exe [presses per round, default 50] [rounds, default 5] [events, default 10000]
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -61,11 +66,39 @@ double PressDelayUs(xs::win::Win32InputBackend& input) {
   return delay;
 }
 
+// The sender of the third part: `count` absolute pointer moves, back and forth over a few pixels,
+// one SendInput each; the worst time one SendInput took (under wine it returns once the
+// low-level hooks have returned).
+struct Sender {
+  int count = 0;
+  std::atomic<bool> done{false};
+  double worstSendUs = 0;
+  int sent = 0;
+};
+
+DWORD WINAPI SendMoves(void* param) {
+  auto& s = *static_cast<Sender*>(param);
+  const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+  for (int i = 0; i < s.count; ++i) {
+    INPUT in = {};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = static_cast<LONG>((200 + (i % 8)) * 65535LL / std::max(1, w - 1));
+    in.mi.dy = static_cast<LONG>(200 * 65535LL / std::max(1, h - 1));
+    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    const double t0 = NowUs();
+    s.sent += static_cast<int>(SendInput(1, &in, sizeof in));
+    s.worstSendUs = std::max(s.worstSendUs, NowUs() - t0);
+  }
+  s.done = true;
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
   const int presses = argc > 1 ? std::max(1, _wtoi(argv[1])) : 50;
   const int rounds = argc > 2 ? std::max(1, _wtoi(argv[2])) : 5;
+  const int hookEvents = argc > 3 ? std::max(1, _wtoi(argv[3])) : 10000;
   namespace fs = std::filesystem;
   wchar_t temp[MAX_PATH] = {};
   GetTempPathW(MAX_PATH, temp);
@@ -73,6 +106,9 @@ int wmain(int argc, wchar_t** argv) {
   fs::create_directories(folder);
 
   double overhead = 0, rowMedian = 0, rowWorst = 0, batchMedian = 0, batchWorst = 0;
+  Sender sender;
+  int batchesDuringHooks = 0;
+  xs::win::HookCallTimes hookTimes;
   std::vector<double> off, on;
   {
     xs::win::Program program(xs::win::Narrow((folder / L"NBDA.rdb").wstring()));
@@ -105,7 +141,7 @@ int wmain(int argc, wchar_t** argv) {
     // Rounds alternate the two states, so a change in the machine's load touches both alike.
     for (int r = 0; r < rounds; ++r) {
       for (const bool recording : {false, true}) {
-        if (recording && !session.Start(sink, "F2", {113, 114, 115})) {
+        if (recording && !session.Start(sink, "F2", {{113, 0}, {114, 0}, {115, 0}})) {
           std::printf("the hooks were refused\n");
           return 1;
         }
@@ -141,6 +177,27 @@ int wmain(int argc, wchar_t** argv) {
     rowWorst = xs::bench::Max(perRow);
     batchMedian = Median(perBatch);
     batchWorst = xs::bench::Max(perBatch);
+
+    // The hook calls while the GUI thread stores rows, as a recording's ticks do, back to back.
+    if (!session.Start(sink, "F2", {{113, 0}, {114, 0}, {115, 0}})) {
+      std::printf("the hooks were refused\n");
+      return 1;
+    }
+    sender.count = hookEvents;
+    const HANDLE thread = CreateThread(nullptr, 0, SendMoves, &sender, 0, nullptr);
+    if (thread == nullptr) {
+      std::printf("the sender thread did not start\n");
+      return 1;
+    }
+    while (!sender.done) {
+      sink.AddRows(rows);
+      ++batchesDuringHooks;
+      xs::win::PumpPending();
+    }
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+    hookTimes = xs::win::Win32InputHooks::CallTimes();
+    session.Stop();
     DestroyWindow(target);
     program.Main().Destroy();
   }
@@ -154,6 +211,21 @@ int wmain(int argc, wchar_t** argv) {
               rowWorst);
   std::printf("four rows kept together (one transaction):      median %.2f ms, worst %.2f ms\n", batchMedian,
               batchWorst);
+  std::printf("hook calls while rows were stored (%d moves sent, %llu hook calls, %d batches of four rows stored)\n",
+              sender.sent, static_cast<unsigned long long>(hookTimes.calls), batchesDuringHooks);
+  std::printf("  worst, event's stamp to the hook's return: %u ms\n", hookTimes.worstStampToReturnMs);
+  std::printf("  calls over 1 ms from stamp to return:    %llu\n", static_cast<unsigned long long>(hookTimes.overOneMs));
+  std::printf("  worst time inside the hook procedure:     %.1f us\n", hookTimes.worstInsideUs);
+  std::printf("  worst SendInput (returns after the hooks): %.2f ms\n", sender.worstSendUs / 1000);
+  std::printf("FIGURE|hooks|worst of %llu hook calls while rows are stored: event stamp to hook return|%u|ms|\n",
+              static_cast<unsigned long long>(hookTimes.calls), hookTimes.worstStampToReturnMs);
+  std::printf("FIGURE|hooks|hook calls over 1 ms from stamp to return, same calls|%llu of %llu||\n",
+              static_cast<unsigned long long>(hookTimes.overOneMs), static_cast<unsigned long long>(hookTimes.calls));
+  std::printf("FIGURE|hooks|worst time inside the hook procedure, same calls|%.1f|us|\n", hookTimes.worstInsideUs);
+  std::printf("FIGURE|hooks|worst time of our own stamping and queueing in it (before CallNextHookEx)|%.1f|us|\n",
+              hookTimes.worstOwnPartUs);
+  std::printf("FIGURE|hooks|worst SendInput of a move while recording (waits for the hooks)|%.2f|ms|\n",
+              sender.worstSendUs / 1000);
   std::printf("FIGURE|hooks|key press to WM_KEYDOWN, without hooks: median / worst|%.2f / %.2f|ms|\n",
               Median(off) / 1000, xs::bench::Max(off) / 1000);
   std::printf("FIGURE|hooks|key press to WM_KEYDOWN, while recording: median / worst|%.2f / %.2f|ms|\n",

@@ -9,6 +9,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <atomic>
 #include <ctime>
 #include <functional>
@@ -1241,6 +1242,49 @@ TEST_F(HooksTest, TheCallbackMayRemoveTheHooksAndAnEventThatComesWhileItPumpsFol
   ASSERT_TRUE(PumpUntil([&] { return seen.size() >= 2; }));
   EXPECT_EQ(seen, (std::vector<HookEventType>{HookEventType::KeyDown, HookEventType::KeyUp}));
   EXPECT_FALSE(hooks.Installed());
+}
+
+// The hook procedures run on a thread of their own and only queue; the events reach the callback
+// on this (the GUI) thread, at a tick, and the removal hands over what was queued before it.
+TEST_F(HooksTest, EventsReachTheCallbackOnTheGuiThreadAndRemovalHandsOverWhatWasQueued) {
+  std::vector<DWORD> threads;
+  ASSERT_TRUE(hooks.Install([&](const HookEvent& e) {
+    threads.push_back(GetCurrentThreadId());
+    if (e.type != HookEventType::Tick && e.type != HookEventType::Move) events.push_back(e);
+  }));
+  const uint64_t callsBefore = Win32InputHooks::CallTimes().calls;
+  const KeyEvent keys[] = {{'C', true}, {'C', false}};
+  input.SendKeys(keys);
+  // Both hook calls have returned (the events are queued), and nothing was delivered without a
+  // message pumped on this thread.
+  const auto called = [&] { return Win32InputHooks::CallTimes().calls >= callsBefore + 2; };
+  const DWORD end = GetTickCount() + 5000;
+  while (!called() && GetTickCount() < end) Sleep(1);
+  ASSERT_TRUE(called());
+  EXPECT_TRUE(events.empty());
+  hooks.Remove();
+  ASSERT_EQ(events.size(), 2u) << "the removal hands over what was queued before it";
+  EXPECT_EQ(events[0].type, HookEventType::KeyDown);
+  EXPECT_EQ(events[1].type, HookEventType::KeyUp);
+  for (const DWORD t : threads) EXPECT_EQ(t, GetCurrentThreadId());
+  const HookCallTimes times = Win32InputHooks::CallTimes();
+  EXPECT_GE(times.calls, 2u);
+  EXPECT_GE(times.worstInsideUs, 0);
+}
+
+// The lost-hooks check compares the system's last input with the events: it must say when input
+// came, not "now".
+TEST_F(HooksTest, TheSystemsLastInputIsTheTimeOfTheLatestEvent) {
+  Install();
+  const KeyEvent keys[] = {{'D', true}, {'D', false}};
+  input.SendKeys(keys);
+  ASSERT_TRUE(PumpUntil([&] { return events.size() >= 2; }));
+  PumpFor(300);
+  const auto last = hooks.LastInputMs();
+  ASSERT_TRUE(last.has_value());
+  const auto apart = static_cast<int32_t>(*last - events.back().timeMs);
+  EXPECT_LE(std::abs(apart), 100) << "the last input is the key's release, not the time now";
+  EXPECT_GE(static_cast<int32_t>(hooks.NowMs() - *last), 250) << "no input for 300 ms";
 }
 
 TEST(HooksMetricsTest, AreTheSystemsSettings) {

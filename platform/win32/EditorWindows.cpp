@@ -36,7 +36,9 @@ RowKind RowKindOf(EditorKind kind) {
 EditorKind EditorOf(RowKind kind) {
   switch (kind) {
     case RowKind::Keys:
-    case RowKind::Text: return EditorKind::Keys;
+    case RowKind::Text:
+    case RowKind::KeyDown:
+    case RowKind::KeyUp: return EditorKind::Keys;
     case RowKind::Delay: return EditorKind::Delay;
     case RowKind::Mouse:
     case RowKind::Place:
@@ -187,6 +189,8 @@ void EditorWindows::OnCommand(EditorKind kind, int id, int code) {
       if (id == kConvertIn && code == EN_CHANGE) app_.Keys().OnConverterChanged();
       if (id == kKeyAdd && code == BN_CLICKED) app_.Keys().OnAdd();
       if (id == kKeyTextAdd && code == BN_CLICKED) app_.Keys().OnAddText();
+      if (id == kKeyDownAdd && code == BN_CLICKED) app_.Keys().OnAddKeyHold(true);
+      if (id == kKeyUpAdd && code == BN_CLICKED) app_.Keys().OnAddKeyHold(false);
       break;
     case EditorKind::Delay:
       if (id == kDelayAdd && code == BN_CLICKED) app_.Delay().OnAdd();

@@ -157,6 +157,10 @@ constexpr ControlDef kKeys[] = {
     {Kind::Label, kKeyTextLabel, L"输入文本：", 6, 262, 80, 20, 0},
     {Kind::TextEdit, kKeyText, L"", 6, 282, 258, 72, 0},
     {Kind::Button, kKeyTextAdd, L"添加文本", 73, 362, 112, 32, 0},
+    // "键盘按下" / "键盘放开" rows (a modifier held over a click): 参数一 alone, below the text row.
+    {Kind::Label, kKeyHoldLabel, L"单独按下或放开参数一的按键：", 6, 402, 258, 20, 0},
+    {Kind::Button, kKeyDownAdd, L"添加按下", 6, 422, 124, 32, 0},
+    {Kind::Button, kKeyUpAdd, L"添加放开", 140, 422, 124, 32, 0},
 };
 
 constexpr ControlDef kDelay[] = {

@@ -137,6 +137,7 @@ enum KeyId : int {
   kKey1Label = 300, kKey1, kKey2Label, kKey2, kKey3Label, kKey3, kConvertLabel, kConvertIn, kConvertOut,
   kHintEnter, kHintShift, kHintTab, kHintCtrl, kHintDel, kHintAlt, kKeyHelp, kKeyAdd,
   kKeyTextLabel, kKeyText, kKeyTextAdd,  // a "输入文本" row
+  kKeyHoldLabel, kKeyDownAdd, kKeyUpAdd,  // "键盘按下" and "键盘放开" rows
 };
 enum DelayId : int { kDelayLabel = 400, kDelayValue, kDelayHint, kDelayAdd };
 // The input box that asks for a name.
@@ -159,9 +160,9 @@ std::span<const ListColumnDef> ColumnsOf(int listId);
 // Outer sizes at 96 DPI.
 inline constexpr SIZE kMainSize{805, 446};
 inline constexpr SIZE kMouseEditorSize{339, 224};
-// The key editor is 145 taller than its first design (280 x 295): its text row's box and button
-// stand below everything that was there.
-inline constexpr SIZE kKeyEditorSize{280, 440};
+// The key editor is 205 taller than its first design (280 x 295): its text row's box and button,
+// then the buttons of the rows that hold one key, stand below everything that was there.
+inline constexpr SIZE kKeyEditorSize{280, 500};
 inline constexpr SIZE kDelayEditorSize{226, 141};
 inline constexpr SIZE kInputBoxSize{360, 148};
 

@@ -504,7 +504,7 @@ TEST_F(MainWindowTest, EditorsOpenOnceAtTheirSizesAndKeepTheirValues) {
     SIZE size;
   } editors[] = {
       {EditorKind::Mouse, L"XsMouseEditor", {339, 224}},
-      {EditorKind::Keys, L"XsKeyEditor", {280, 440}},
+      {EditorKind::Keys, L"XsKeyEditor", {280, 500}},
       {EditorKind::Delay, L"XsDelayEditor", {226, 141}},
   };
   for (const auto& e : editors) {
@@ -543,11 +543,12 @@ TEST_F(MainWindowTest, EditorsOpenOnceAtTheirSizesAndKeepTheirValues) {
   EXPECT_EQ(SendMessageW(GetDlgItem(keys, kConvertIn), EM_GETLIMITTEXT, 0, 0), 1);
   V().SetText(Control::KeyConvertIn, "a");
   EXPECT_EQ(V().Text(Control::KeyConvertOut), "65");
-  // The text row's box and button stand in the window below the key rows' controls, which keep
-  // their places; the box shows the core's "\n" as line breaks and gives them back as "\r\n".
+  // The text row's box and button, and the buttons of the rows that hold one key, stand in the
+  // window below the key rows' controls, which keep their places; the box shows the core's "\n"
+  // as line breaks and gives them back as "\r\n".
   RECT client{};
   GetClientRect(keys, &client);
-  const int textIds[] = {kKeyTextLabel, kKeyText, kKeyTextAdd};
+  const int textIds[] = {kKeyTextLabel, kKeyText, kKeyTextAdd, kKeyHoldLabel, kKeyDownAdd, kKeyUpAdd};
   for (const int id : textIds) {
     const RECT r = RectInParent(GetDlgItem(keys, id));
     EXPECT_GE(r.left, 0) << id;
@@ -562,6 +563,8 @@ TEST_F(MainWindowTest, EditorsOpenOnceAtTheirSizesAndKeepTheirValues) {
   }
   EXPECT_EQ(RectInParent(GetDlgItem(keys, kKeyAdd)).top, S(221));
   EXPECT_EQ(Ctl_GetText(GetDlgItem(keys, kKeyTextAdd)), L"添加文本");
+  EXPECT_EQ(Ctl_GetText(GetDlgItem(keys, kKeyDownAdd)), L"添加按下");
+  EXPECT_EQ(Ctl_GetText(GetDlgItem(keys, kKeyUpAdd)), L"添加放开");
   V().SetText(Control::KeyText, "一\n二");
   EXPECT_EQ(Ctl_GetText(GetDlgItem(keys, kKeyText)), L"一\r\n二");
   EXPECT_EQ(V().Text(Control::KeyText), "一\r\n二");

@@ -60,6 +60,8 @@ Where WhereIs(Control c) {
     case Control::MouseAdd: return {Surface::MouseEditor, kMouseAdd, false};
     case Control::KeyAdd: return {Surface::KeyEditor, kKeyAdd, false};
     case Control::KeyTextAdd: return {Surface::KeyEditor, kKeyTextAdd, false};
+    case Control::KeyDownAdd: return {Surface::KeyEditor, kKeyDownAdd, false};
+    case Control::KeyUpAdd: return {Surface::KeyEditor, kKeyUpAdd, false};
     case Control::DelayAdd: return {Surface::DelayEditor, kDelayAdd, false};
     case Control::PauseAfterMoveClick: return {Surface::Main, kPauseAfterMoveClick, false};
     case Control::AddPlace: return {Surface::Main, kAddPlace, false};

@@ -35,6 +35,7 @@ App::App(const Ports& ports, std::string storePath)
   ownHotKeys_.SetOnLost([this](const HotKey& key) {
     log_.AppendLog(std::string(texts::kHotKeyLostPrefix) + HotKeyName(key) + texts::kHotKeyLostSuffix);
   });
+  recording_.SetOnEndedItself([this] { macros_.OnTabPageChanged(); });  // the row count on page "宏管理"
   store_.SetTimeSource([this] { return StampText(ports_.clock.Now()); });
 }
 
@@ -184,7 +185,9 @@ void App::OnTabPageChanged() {
 RowEditor& App::Editor(RowKind kind) {
   switch (kind) {
     case RowKind::Keys:
-    case RowKind::Text: return keyEditor_;
+    case RowKind::Text:
+    case RowKind::KeyDown:
+    case RowKind::KeyUp: return keyEditor_;
     case RowKind::Delay: return delayEditor_;
     case RowKind::Place: return placeEditor_;
     case RowKind::Mouse:

@@ -73,6 +73,29 @@ TEST(Recording, MakesANewCurrentMacroPlayedOnceWithoutPausesAndKeepsItsRows) {
   EXPECT_EQ(f.input.calls, (std::vector<std::string>{"move 100,200", "mouse L+ L-"}));
 }
 
+// With "取消" on Ctrl+F9, a plain F9 is the user's key and goes into the recording; Ctrl+F9 ends it
+// and is left out, its Ctrl with it.
+TEST(Recording, OnlyTheExactCombinationOfAHotKeyIsLeftOut) {
+  AppFixture f;
+  ASSERT_TRUE(f.Start());
+  f.views.SetHotKey(Control::RecordHotKey, HotKey{113, 0});
+  f.views.SetHotKey(Control::StartHotKey, HotKey{114, 0});
+  f.views.SetHotKey(Control::StopHotKey, HotKey{120, HotKey::kCtrl});
+  f.app->HotKeyOptions().OnSave();
+  F2(f);
+  ASSERT_TRUE(f.app->Recording());
+  f.hooks.Fire(hook::KeyDown(120, 1000));
+  f.hooks.Fire(hook::KeyUp(120, 1050));
+  f.hooks.Fire(hook::KeyDown(162, 1200));
+  f.hooks.Fire(hook::KeyDown(120, 1210));
+  f.app->OnHotKey(f.app->State().stopHotKeyId);
+  ASSERT_FALSE(f.app->Recording());
+  const auto rows = f.app->GetStore().ReadOperations(f.app->Macros().CurrentMacro());
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].kind, "键盘操作");
+  EXPECT_EQ(rows[0].param1, "120");
+}
+
 TEST(Recording, ButtonAndCancelToggleAndASecondRecordingGetsItsOwnName) {
   AppFixture f;
   ASSERT_TRUE(f.Start());

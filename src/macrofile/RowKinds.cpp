@@ -115,6 +115,26 @@ bool WriteKeys(const StoredOperation& row, RowWriter& out) {
   return out.IntList("codes", std::span<const int32_t>(codes.data(), count));
 }
 
+// ---- keyDown, keyUp: 参数一, the one key pressed or released on its own ----
+// The same codes as a chord's: any whole number but 0, which presses nothing.
+
+void ReadKeyHold(FieldReader& in, StoredOperation& row) {
+  int32_t code = 0;
+  if (!in.Int("code", IntRange{kInt32Min, kInt32Max, texts::kMacroFileMustBeKeyCode}, code)) return;
+  if (code == 0) {
+    in.Refuse("code", texts::kMacroFileMustBeKeyCode);
+    return;
+  }
+  row.param1 = IntToText(code);
+}
+
+bool WriteKeyHold(const StoredOperation& row, RowWriter& out) {
+  const auto code = ParseInt32(row.param1);
+  if (!code) return out.NotNumber(texts::kMacroFileColumnParam1, row.param1);
+  if (*code == 0) return out.Fail(FillText(texts::kMacroExportNoKey, {IntToText(static_cast<int64_t>(out.RowNumber()))}));
+  return out.Int("code", *code);
+}
+
 // ---- place: 参数一 the process, 坐标X the top edge, 坐标Y the left edge ----
 // As page "综合设置区域" takes them: the X box is the top edge, the Y box the left one.
 
@@ -195,6 +215,8 @@ constexpr RowKind kRowKinds[] = {
     {"wheel", texts::kKindWheel, ReadWheel, WriteWheel},
     {"place", texts::kKindPlace, ReadPlace, WritePlace},
     {"text", texts::kKindText, ReadText, WriteText},
+    {"keyDown", texts::kKindKeyDown, ReadKeyHold, WriteKeyHold},
+    {"keyUp", texts::kKindKeyUp, ReadKeyHold, WriteKeyHold},
 };
 
 std::string KindNames() {

@@ -262,7 +262,9 @@ void MouseEditor::ResetAfterAdd() {
 KeyEditor::KeyEditor(OperationList& list, Store& store, Views& views, StatusLog& log)
     : RowEditor(list, store, views, log,
                 {{RowKind::Keys, Control::KeyAdd, texts::kAddCaption, texts::kEditCaption},
-                 {RowKind::Text, Control::KeyTextAdd, texts::kAddTextCaption, texts::kEditCaption}}) {}
+                 {RowKind::Text, Control::KeyTextAdd, texts::kAddTextCaption, texts::kEditCaption},
+                 {RowKind::KeyDown, Control::KeyDownAdd, texts::kAddKeyDownCaption, texts::kEditCaption},
+                 {RowKind::KeyUp, Control::KeyUpAdd, texts::kAddKeyUpCaption, texts::kEditCaption}}) {}
 
 void KeyEditor::OnOpened() {
   ShowAdding();
@@ -281,6 +283,12 @@ void KeyEditor::OnConverterChanged() {
 void KeyEditor::Fill(int row) {
   if (list_.KindOfRow(row) == RowKind::Text) {
     views_.SetText(Control::KeyText, list_.CellText(row, kColParam1));
+    return;
+  }
+  if (const RowKind kind = list_.KindOfRow(row); kind == RowKind::KeyDown || kind == RowKind::KeyUp) {
+    views_.SetText(Control::Key1, list_.CellText(row, kColParam1));
+    views_.SetText(Control::Key2, "");
+    views_.SetText(Control::Key3, "");
     return;
   }
   views_.SetText(Control::Key1, list_.CellText(row, kColParam1));
@@ -327,6 +335,26 @@ void KeyEditor::OnAddText() {
   const bool saved = Save(RowKind::Text, Fields(texts::kKindText, "0", "0", text, "0", "0", "0"), row,
                           [&] { return store_.InsertOperation(row, list_.MacroId()); }, texts::kAddedText);
   if (saved) views_.SetText(Control::KeyText, "");
+}
+
+void KeyEditor::OnAddKeyHold(bool down) {
+  const std::string k1 = views_.Text(Control::Key1);
+  if (k1.empty()) {
+    views_.ShowMessage(texts::kKeysNeedFirst, MessageIcon::Error);
+    return;
+  }
+  if (!IsNumberOrSay(views_, k1, texts::kKey1NotNumber)) return;
+  // One key each: a second code would be silently dropped, so it is refused instead.
+  if (!views_.Text(Control::Key2).empty() || !views_.Text(Control::Key3).empty()) {
+    views_.ShowMessage(texts::kKeyHoldOneCode, MessageIcon::Error);
+    return;
+  }
+  const char* kind = down ? texts::kKindKeyDown : texts::kKindKeyUp;
+  const StoredOperation row = Fields(kind, "0", "0", k1, "", "", "0");
+  const bool saved = Save(down ? RowKind::KeyDown : RowKind::KeyUp, Fields(kind, "0", "0", k1, "0", "0", "0"), row,
+                          [&] { return store_.InsertOperation(row, list_.MacroId()); },
+                          down ? texts::kAddedKeyDown : texts::kAddedKeyUp);
+  if (saved) views_.SetText(Control::Key1, "");
 }
 
 // ---- DelayEditor ----

@@ -102,6 +102,8 @@ class KeyEditor : public RowEditor {
   void OnConverterChanged();  // text of 编辑框4 changed
   void OnAdd() override;
   void OnAddText();           // "添加文本"
+  // "添加按下" (down) and "添加放开": a "键盘按下" or "键盘放开" row of the code in 参数一.
+  void OnAddKeyHold(bool down);
 
  private:
   void Fill(int row) override;

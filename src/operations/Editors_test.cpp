@@ -253,7 +253,7 @@ TEST_F(MouseEditorTest, EditingAWheelRowShowsItsNotchesWithOnlyThatBoxEnabled) {
   EXPECT_FALSE(views.Enabled(Control::MouseNotches));
 }
 
-enum class Editor { Click, Move, Wheel, Keys, Text, Delay };
+enum class Editor { Click, Move, Wheel, Keys, Text, Delay, KeyDown, KeyUp };
 
 struct AcceptedCase {
   const char* name;
@@ -276,12 +276,16 @@ class EditorRig : public OperationsRig {
       case Editor::Keys: AddKeys(in[0], in[1], in[2]); break;
       case Editor::Text: AddText(in[0]); break;
       case Editor::Delay: AddDelay(in[0]); break;
+      case Editor::KeyDown:
+      case Editor::KeyUp: AddKeyHold(editor == Editor::KeyDown, in[0], in.size() > 1 ? in[1] : "", in.size() > 2 ? in[2] : ""); break;
     }
   }
   RowEditor& EditorOf(Editor editor) {
     switch (editor) {
       case Editor::Keys:
-      case Editor::Text: return keys;
+      case Editor::Text:
+      case Editor::KeyDown:
+      case Editor::KeyUp: return keys;
       case Editor::Delay: return delay;
       case Editor::Click:
       case Editor::Move:
@@ -293,6 +297,8 @@ class EditorRig : public OperationsRig {
     switch (editor) {
       case Editor::Keys: return Control::KeyAdd;
       case Editor::Text: return Control::KeyTextAdd;
+      case Editor::KeyDown: return Control::KeyDownAdd;
+      case Editor::KeyUp: return Control::KeyUpAdd;
       case Editor::Delay: return Control::DelayAdd;
       case Editor::Click:
       case Editor::Move:
@@ -300,13 +306,21 @@ class EditorRig : public OperationsRig {
     }
     return Control::MouseAdd;
   }
-  static const char* AddCaptionOf(Editor editor) { return editor == Editor::Text ? "添加文本" : "添加"; }
+  static const char* AddCaptionOf(Editor editor) {
+    switch (editor) {
+      case Editor::Text: return "添加文本";
+      case Editor::KeyDown: return "添加按下";
+      case Editor::KeyUp: return "添加放开";
+      default: return "添加";
+    }
+  }
   // Three rows, the middle one made by `editor`'s window, which then edits it.
   void EditMiddleRowOf(Editor editor) {
     AddDelay("111");
     if (editor == Editor::Keys) AddKeys("1");
     else if (editor == Editor::Delay) AddDelay("222");
     else if (editor == Editor::Text) AddText("原来的文本");
+    else if (editor == Editor::KeyDown || editor == Editor::KeyUp) AddKeyHold(editor == Editor::KeyDown, "5");
     else AddClick("中键", "按下");
     AddDelay("333");
     ASSERT_EQ(list.RowCount(), 3);
@@ -370,6 +384,8 @@ const char kKeysLog[] = "系统提示：成功添加按键操作....";
 const char kDelayLog[] = "系统提示：成功添加延迟操作....";
 const char kWheelLog[] = "系统提示：成功添加鼠标滚轮操作....";
 const char kTextLog[] = "系统提示：成功添加文本输入操作....";
+const char kKeyDownLog[] = "系统提示：成功添加键盘按下操作....";
+const char kKeyUpLog[] = "系统提示：成功添加键盘放开操作....";
 
 // Columns 2..8 of a text row.
 Cells TextRow(const std::string& text) { return {"输入文本", "0", "0", text, "0", "0", "0"}; }
@@ -421,6 +437,12 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptedCase{"KeysStayAsTyped", Editor::Keys, {"086", "", "+9"},
                      {"键盘操作", "0", "0", "086", "0", "+9", "0"},
                      {"键盘操作", "0", "0", "086", "0", "+9", "0"}, kKeysLog},
+        AcceptedCase{"KeyDownCtrl", Editor::KeyDown, {"17"},
+                     {"键盘按下", "0", "0", "17", "0", "0", "0"},
+                     {"键盘按下", "0", "0", "17", "0", "0", "0"}, kKeyDownLog},
+        AcceptedCase{"KeyUpStaysAsTyped", Editor::KeyUp, {"017"},
+                     {"键盘放开", "0", "0", "017", "0", "0", "0"},
+                     {"键盘放开", "0", "0", "017", "0", "0", "0"}, kKeyUpLog},
         AcceptedCase{"TextAscii", Editor::Text, {"Hello, world!"}, TextRow("Hello, world!"), TextRow("Hello, world!"), kTextLog},
         AcceptedCase{"TextChineseAndEmoji", Editor::Text, {"你好😀"}, TextRow("你好😀"), TextRow("你好😀"), kTextLog},
         // The box gives its line breaks as CR LF; the row keeps them as LF, as a macro file does.
@@ -471,6 +493,8 @@ TEST_P(EditorRefusesInput, ShowsWhichBoxIsWrongAndAddsNothing) {
       EXPECT_TRUE(views.Enabled(Control::MouseX));
       break;
     case Editor::Keys:
+    case Editor::KeyDown:
+    case Editor::KeyUp:
       EXPECT_EQ(views.Text(Control::Key1), c.input[0]);
       EXPECT_EQ(views.Text(Control::Key2), c.input[1]);
       EXPECT_EQ(views.Text(Control::Key3), c.input[2]);
@@ -542,6 +566,12 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"KeysSecondTooLarge", Editor::Keys, {"17", "99999999999", ""}, kK2},
         RefusedCase{"KeysThirdTrailingLetters", Editor::Keys, {"17", "86", "12a"}, kK3},
         RefusedCase{"KeysThirdBlank", Editor::Keys, {"17", "", " "}, kK3},
+        RefusedCase{"KeyDownNone", Editor::KeyDown, {"", "", ""}, "至少有一个按键操作"},
+        RefusedCase{"KeyUpLetter", Editor::KeyUp, {"V", "", ""}, kK1},
+        RefusedCase{"KeyDownTwoCodes", Editor::KeyDown, {"17", "86", ""},
+                    "键盘按下和键盘放开只用按键参数一，按键参数二和参数三请留空"},
+        RefusedCase{"KeyUpThirdCode", Editor::KeyUp, {"17", "", "9"},
+                    "键盘按下和键盘放开只用按键参数一，按键参数二和参数三请留空"},
         RefusedCase{"TextEmpty", Editor::Text, {""}, "输入文本不能为空"},
         // Characters, not bytes or UTF-16 units: an emoji is one, a CR LF one.
         RefusedCase{"TextPastAThousandCharacters", Editor::Text, {Repeat("😀", 1001)}, "输入文本最多1000个字符"},

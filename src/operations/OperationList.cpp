@@ -107,6 +107,8 @@ RowKind OperationList::KindOfRow(int row) const {
   if (kind == texts::kKindText) return RowKind::Text;
   if (kind == texts::kKindDelay) return RowKind::Delay;
   if (kind == texts::kKindPlace) return RowKind::Place;
+  if (kind == texts::kKindKeyDown) return RowKind::KeyDown;
+  if (kind == texts::kKindKeyUp) return RowKind::KeyUp;
   return RowKind::Other;
 }
 

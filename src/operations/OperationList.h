@@ -32,7 +32,7 @@ enum Column : int {
 inline constexpr size_t kShownTextChars = 20;
 
 // Which editor makes and edits a row.
-enum class RowKind { Mouse, Keys, Text, Delay, Place, Other };
+enum class RowKind { Mouse, Keys, Text, Delay, Place, KeyDown, KeyUp, Other };
 
 struct Operation {
   std::array<std::string, kColumnCount> cells;

@@ -64,6 +64,13 @@ class OperationsRig : public ::testing::Test {
     views.SetText(Control::Key3, k3);
     keys.OnAdd();
   }
+  // "添加按下" (down) or "添加放开" with the three key boxes as given.
+  void AddKeyHold(bool down, const std::string& k1, const std::string& k2 = "", const std::string& k3 = "") {
+    views.SetText(Control::Key1, k1);
+    views.SetText(Control::Key2, k2);
+    views.SetText(Control::Key3, k3);
+    keys.OnAddKeyHold(down);
+  }
   void AddText(const std::string& text) {
     views.SetText(Control::KeyText, text);
     keys.OnAddText();

@@ -13,6 +13,10 @@ inline constexpr char kKindText[] = "输入文本";
 // 参数一: the process name; 坐标X: the window's top edge, 坐标Y: its left edge (as page
 // "综合设置区域" pairs them).
 inline constexpr char kKindPlace[] = "窗口复位";
+// 参数一: one key code, pressed ("键盘按下") or released ("键盘放开") on its own: a modifier held
+// over a click or a drag.
+inline constexpr char kKindKeyDown[] = "键盘按下";
+inline constexpr char kKindKeyUp[] = "键盘放开";
 
 inline constexpr char kButtonLeft[] = "左键";
 inline constexpr char kButtonRight[] = "右键";
@@ -77,6 +81,12 @@ inline constexpr char kMenuDelete[] = "删除";
 inline constexpr char kAddCaption[] = "添加";   // the editors' button while adding
 inline constexpr char kEditCaption[] = "修改";  // ... while a row is being edited
 inline constexpr char kAddTextCaption[] = "添加文本";  // the key editor's button for text rows
+// The key editor's buttons for "键盘按下" and "键盘放开" rows, which take 参数一 alone.
+inline constexpr char kAddKeyDownCaption[] = "添加按下";
+inline constexpr char kAddKeyUpCaption[] = "添加放开";
+inline constexpr char kAddedKeyDown[] = "系统提示：成功添加键盘按下操作....\r\n";
+inline constexpr char kAddedKeyUp[] = "系统提示：成功添加键盘放开操作....\r\n";
+inline constexpr char kKeyHoldOneCode[] = "键盘按下和键盘放开只用按键参数一，按键参数二和参数三请留空";
 inline constexpr char kEdited[] = "系统提示：修改操作成功....\r\n";
 inline constexpr char kCopied[] = "系统提示：复制操作成功....\r\n";
 inline constexpr char kMoved[] = "系统提示：移动操作成功....\r\n";

@@ -77,6 +77,12 @@ bool InputSynth::PressKeys(int32_t k1, int32_t k2, int32_t k3) {
   return false;
 }
 
+bool InputSynth::SendKey(int32_t code, bool down) {
+  const InputSentMark mark{*this};
+  const KeyEvent event[] = {{static_cast<uint8_t>(code & 0xFF), down}};
+  return SendKeys(event) == 1;
+}
+
 size_t InputSynth::SendKeys(std::span<const KeyEvent> events) {
   size_t taken = 0;
   {

@@ -40,6 +40,9 @@ class InputSynth {
   // took only part of the batch, the keys that went down and not up are released; a key whose
   // release the system refuses too stays tracked as held (ReleaseHeldInput).
   bool PressKeys(int32_t k1, int32_t k2, int32_t k3);
+  // One key down or up on its own ("键盘按下", "键盘放开"), the code cut to its low 8 bits. A key
+  // the system took down stays tracked as held until a release is taken (ReleaseHeldInput).
+  bool SendKey(int32_t code, bool down);
   // One wheel event of notches x 120 at the cursor, positive away from the user.
   bool TurnWheel(int32_t notches);
   // Types a UTF-8 text through Unicode key events: each stretch between line breaks in one batch,
@@ -68,8 +71,8 @@ class InputSynth {
   // nothing released since: the buttons in one batch, the keys in another. A release the system
   // refuses is tried again at the next call.
   void ReleaseHeldInput();
-  // The keys alone: no row holds a key on purpose (a chord releases its keys within the row), so
-  // a key still down is one whose release the system refused.
+  // The keys alone: a key still down is one a "键盘按下" holds, or one whose release the system
+  // refused; neither may outlast the run.
   void ReleaseHeldKeys();
   // While the watch is armed, pauses wake every kMouseWatchSliceMs to let it look at the cursor.
   void SetMouseWatch(MouseWatch* watch) { watch_ = watch; }

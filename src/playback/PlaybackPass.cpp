@@ -95,6 +95,14 @@ bool PlaybackPass::Run() {
         RowRefused(texts::kKeysRefused);
       }
     }
+    for (const bool down : {true, false}) {
+      if (!kindIs(r, down ? texts::kKindKeyDown : texts::kKindKeyUp)) continue;
+      if (synth_.SendKey(number(r, kColParam1), down)) {
+        log_.AppendLog(texts::kDidKeys);
+      } else {
+        RowRefused(texts::kKeysRefused);
+      }
+    }
     if (kindIs(r, texts::kKindWheel)) {
       if (synth_.TurnWheel(number(r, kColParam1))) {
         log_.AppendLog(texts::kDidWheel);

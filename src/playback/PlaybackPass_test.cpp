@@ -75,6 +75,32 @@ TEST_F(PlaybackPassTest, InputTheSystemRefusesIsLoggedAsAFailureAndThePassGoesOn
   EXPECT_EQ(rig.loop.NowMs(), 1600);
 }
 
+TEST_F(PlaybackPassTest, KeyDownAndUpRowsSendOneKeyEachAndAChordBetweenLeavesTheHeldKeyToIt) {
+  rig.state.pauseAfterMoveClickMs = 0;
+  rig.Rows().KeyHold(true, "17").Click("左键", "单击").KeyHold(true, "272").Keys("67").KeyHold(false, "17").KeyHold(false, "16");
+  EXPECT_TRUE(rig.pass.Run());
+  EXPECT_EQ(rig.input.calls, (Calls{"keys 17+", "mouse L+ L-", "keys 16+", "keys 67+ 67-", "keys 17-", "keys 16-"}))
+      << "a code is cut to its low byte, as in a chord (272 is 16)";
+  EXPECT_EQ(rig.views.LogLines(), (Lines{Line(texts::kDidKeys), Line(texts::kDidMouse), Line(texts::kDidKeys),
+                                         Line(texts::kDidKeys), Line(texts::kDidKeys), Line(texts::kDidKeys),
+                                         CountLine(1)}));
+  EXPECT_TRUE(rig.input.heldKeys.empty());
+}
+
+TEST_F(PlaybackPassTest, ARefusedKeyDownRowIsAFailureAndLetsGoOfWhatTheRunHolds) {
+  rig.state.pauseAfterMoveClickMs = 0;
+  rig.Rows().KeyHold(true, "17").KeyHold(true, "16").Click("左键", "单击");
+  rig.input.afterCall = [this] {
+    if (rig.input.calls.size() == 1) rig.input.acceptLimit = 0;
+    if (rig.input.calls.size() == 2) rig.input.acceptLimit = SIZE_MAX;
+  };
+  EXPECT_TRUE(rig.pass.Run());
+  EXPECT_EQ(rig.input.calls, (Calls{"keys 17+", "keys 16+ (took 0)", "keys 17-", "mouse L+ L-"}));
+  EXPECT_EQ(rig.views.LogLines(),
+            (Lines{Line(texts::kDidKeys), Line(texts::kKeysRefused), Line(texts::kDidMouse), CountLine(1)}));
+  EXPECT_TRUE(rig.input.heldKeys.empty());
+}
+
 TEST_F(PlaybackPassTest, ARowWhoseInputIsRefusedWholeSendsNothingMore) {
   rig.input.acceptLimit = 0;
   rig.Rows().Click("中键", "双击").Keys("17", "16", "65");

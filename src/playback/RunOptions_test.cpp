@@ -355,7 +355,19 @@ struct EndCase {
   bool atStart = false;
 };
 
-class EndsOfARun : public ::testing::TestWithParam<EndCase> {};
+class EndsOfARun : public ::testing::TestWithParam<EndCase> {
+ protected:
+  // One counted pass of the rows, ended as the case says: set up before it, or at 500.
+  static void RunOnceEndedTheParamsWay(PlaybackRig& rig) {
+    if (GetParam().atStart) GetParam().end(rig);
+    rig.loop.At(500, [&rig] {
+      if (!GetParam().atStart) GetParam().end(rig);
+    });
+    rig.Counted("1");
+    rig.F3();
+    rig.loop.RunFor(3000);
+  }
+};
 
 TEST_P(EndsOfARun, NothingTheRunPressedStaysHeld) {
   PlaybackRig rig{PlaybackRig::WithStore::No};
@@ -374,17 +386,25 @@ TEST_P(EndsOfARun, NothingTheRunPressedStaysHeld) {
     buttonsHeldMidway = rig.input.heldButtons;
   });
   rig.Rows().Click("左键", "按下").Keys("17", "65").Delay("1000").Move("10", "10").Delay("1000");
-  if (GetParam().atStart) GetParam().end(rig);
-  rig.loop.At(500, [&rig] {
-    if (!GetParam().atStart) GetParam().end(rig);
-  });
-  rig.Counted("1");
-  rig.F3();
-  rig.loop.RunFor(3000);
+  RunOnceEndedTheParamsWay(rig);
   EXPECT_EQ(keysHeldMidway, (std::set<int>{17})) << "the rig holds Ctrl as a refused release would";
   EXPECT_EQ(buttonsHeldMidway, (std::set<int>{1}));
   EXPECT_TRUE(rig.input.heldKeys.empty());
   EXPECT_TRUE(rig.input.heldButtons.empty());
+  EXPECT_FALSE(rig.state.countedRunActive);
+}
+
+// A Ctrl held over a click, as a recording makes it: every end lets go of Ctrl too.
+TEST_P(EndsOfARun, AKeyAKeyDownRowHoldsIsReleased) {
+  PlaybackRig rig{PlaybackRig::WithStore::No};
+  rig.state.pauseAfterMoveClickMs = 0;
+  std::set<int> keysHeldMidway;
+  rig.loop.At(300, [&] { keysHeldMidway = rig.input.heldKeys; });
+  rig.Rows().KeyHold(true, "17").Click("左键", "单击").Delay("1000").Move("10", "10").Delay("1000").KeyHold(false, "17");
+  RunOnceEndedTheParamsWay(rig);
+  EXPECT_EQ(keysHeldMidway, (std::set<int>{17}));
+  EXPECT_TRUE(rig.input.heldKeys.empty());
+  EXPECT_EQ(rig.input.calls.back(), "keys 17-");
   EXPECT_FALSE(rig.state.countedRunActive);
 }
 
@@ -401,6 +421,16 @@ INSTANTIATE_TEST_SUITE_P(
                       // The move row after the delay is refused: the failed row lets go.
                       EndCase{"FailedRow", [](PlaybackRig& r) { r.input.refuseMoves = true; }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EndsOfARunByItself, ACountedRunEndingByItselfLetsGoOfAKeyAKeyDownRowLeftDown) {
+  PlaybackRig rig{PlaybackRig::WithStore::No};
+  rig.Rows().KeyHold(true, "16").Click("左键", "单击");
+  rig.Counted("2");
+  rig.F3();
+  EXPECT_FALSE(rig.state.countedRunActive);
+  EXPECT_TRUE(rig.input.heldKeys.empty());
+  EXPECT_EQ(rig.input.calls.back(), "keys 16-");
+}
 
 TEST(EndsOfARunByItself, ACountedRunEndingByItselfLetsGoOfKeysButKeepsAPressedButton) {
   PlaybackRig rig{PlaybackRig::WithStore::No};

@@ -87,6 +87,9 @@ StoredOperation Click(const char* button, const char* action) {
   return Row(texts::kKindClick, "0", "0", button, action, "0", "0");
 }
 StoredOperation Delay(int ms) { return Row(texts::kKindDelay, "0", "0", "0", "0", "0", std::to_string(ms)); }
+StoredOperation KeyHold(bool down, int code) {
+  return Row(down ? texts::kKindKeyDown : texts::kKindKeyUp, "0", "0", std::to_string(code), "", "", "0");
+}
 StoredOperation Keys(int k1, int k2 = 0) { return Row(texts::kKindKeys, "0", "0", std::to_string(k1), std::to_string(k2), "0", "0"); }
 
 MacroDocument Counted(int count, std::vector<StoredOperation> rows) {
@@ -162,9 +165,9 @@ TEST_F(PlayerTest, TheCommandLineOverridesTheFilesModeCountAndInterval) {
                              CountLine(2), Line(texts::kDidKeys), CountLine(3), Line(texts::kRunStopped)}));
 }
 
-// Every way a run can be stopped, in a loop and in a counted run, while a "按下" holds the left
-// button through a long delay: the exit code tells the way, the stop comes at once, and nothing
-// stays held.
+// Every way a run can be stopped, in a loop and in a counted run, while a "键盘按下" holds Ctrl
+// and a "按下" the left button through a long delay: the exit code tells the way, the stop comes
+// at once, and nothing stays held.
 struct StopCase {
   const char* name;
   bool loop;
@@ -176,7 +179,8 @@ class PlayerStopTest : public PlayerTest, public ::testing::WithParamInterface<S
 
 TEST_P(PlayerStopTest, StopsAtOnceReleasesWhatItHoldsAndSaysHowItEnded) {
   const StopCase& c = GetParam();
-  const std::vector<StoredOperation> rows{Click("左键", "按下"), Delay(60000), Click("左键", "放开")};
+  const std::vector<StoredOperation> rows{KeyHold(true, 17), Click("左键", "按下"), Delay(60000), Click("左键", "放开"),
+                                          KeyHold(false, 17)};
   macro = c.loop ? Looping(100, rows) : Counted(5, rows);
   const int64_t stopAt = c.loop ? 100 + 500 + 1000 : 500 + 1000;  // inside the long delay
   switch (c.how) {
@@ -185,9 +189,10 @@ TEST_P(PlayerStopTest, StopsAtOnceReleasesWhatItHoldsAndSaysHowItEnded) {
     case StopCase::Terminate: system.SignalAt(stopAt, StopSignal::Terminate); break;
   }
   EXPECT_EQ(Play({"m.json"}), c.exitCode);
-  EXPECT_EQ(system.input.calls, (Calls{"mouse L+", "mouse L-"}));
+  EXPECT_EQ(system.input.calls, (Calls{"keys 17+", "mouse L+", "mouse L-", "keys 17-"}));
   EXPECT_EQ(system.input.callTimes.back(), stopAt) << "released at the stop, not after the delay";
   EXPECT_TRUE(system.input.heldButtons.empty());
+  EXPECT_TRUE(system.input.heldKeys.empty());
   EXPECT_EQ(system.loop.NowMs(), stopAt) << "the player returns at the stop";
   if (c.loop) EXPECT_EQ(out.out.back(), Line(texts::kRunStopped));
 }

@@ -3,6 +3,7 @@
 // slow every program's input while they are in place, so they are installed only for a recording.
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "ports/InputBackend.h"
 
@@ -19,6 +20,9 @@ enum class HookEventType {
   // hooks are installed, so that an action waiting for what comes next (a click that could still
   // become a double click) becomes final without waiting for more input.
   Tick,
+  // The adapter lost events it cannot give (its queue overflowed): the recording cannot go on
+  // as if nothing happened.
+  HooksLost,
 };
 
 struct HookEvent {
@@ -45,16 +49,22 @@ class InputHooks {
  public:
   using Callback = std::function<void(const HookEvent&)>;
   virtual ~InputHooks() = default;
-  // Installs the mouse and the keyboard hook. Every event goes to `callback` on the GUI thread
-  // while the system holds the input back, so the callback must be quick. False, with nothing
-  // installed, when the system refused or hooks are already installed.
+  // Installs the mouse and the keyboard hook and starts the ticks. Every event goes to `callback`
+  // on the GUI thread, in order, never inside the system's hook call (the adapter only stamps and
+  // queues there). False, with nothing installed, when the system refused the hooks or the tick
+  // timer, or hooks are already installed.
   virtual bool Install(Callback callback) = 0;
-  // Removes both hooks; no event reaches the callback afterwards. Does nothing when none are in.
+  // Removes both hooks; the input events already queued reach the callback first, nothing after.
+  // Does nothing when none are in.
   virtual void Remove() = 0;
   virtual bool Installed() const = 0;
   virtual InputMetrics Metrics() = 0;
   // The clock of HookEvent::timeMs.
   virtual uint32_t NowMs() = 0;
+  // When the system last took input from any device or program, on the clock of
+  // HookEvent::timeMs; nullopt where the system does not say. Input the hooks never reported
+  // means the system removed them (it does so, silently, with a hook it finds too slow).
+  virtual std::optional<uint32_t> LastInputMs() { return std::nullopt; }
 };
 
 }  // namespace xs

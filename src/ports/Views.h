@@ -44,6 +44,8 @@ enum class Control {
   KeyAdd,
   DelayAdd,
   KeyTextAdd,      // "添加文本", which reads "修改" while a text row is being edited
+  KeyDownAdd,      // "添加按下": a "键盘按下" row
+  KeyUpAdd,        // "添加放开": a "键盘放开" row
   // Main window, page 2 "宏管理", group "当前宏选项".
   PauseAfterMoveClick,  // "移动/点击后停顿（毫秒）"
   AddPlace,  // "添加复位操作" on page "综合设置区域", "修改复位操作" while a row is edited

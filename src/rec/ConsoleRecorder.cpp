@@ -55,7 +55,7 @@ WindowHandle ProcessNoticeWindows::TopLevelWindowAt(int32_t x, int32_t y) {
 namespace {
 
 // The window's recorder leaves the stop key out; F2 ends this one.
-RecorderConfig ConfigOf(InputHooks& hooks) { return RecorderConfig{hooks.Metrics(), {kVkF2}}; }
+RecorderConfig ConfigOf(InputHooks& hooks) { return RecorderConfig{hooks.Metrics(), {HotKey{kVkF2, 0}}}; }
 
 }  // namespace
 

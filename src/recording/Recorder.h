@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "placement/WindowLocator.h"
+#include "ports/HotKeys.h"
 #include "ports/InputHooks.h"
 #include "ports/WindowSystem.h"
 #include "store/Records.h"
@@ -37,12 +38,18 @@ class RowSink {
 
 struct RecorderConfig {
   InputMetrics metrics;
-  // Keys never recorded, down or up: the hot keys (F2, F3, F4 unless the user chose others).
-  std::vector<int> ignoredKeys;
+  // Keys never recorded, down or up: the hot keys (F2, F3, F4 unless the user chose others). Only
+  // the exact combination is left out, as the system only fires that: with Ctrl+F9 a hot key, a
+  // plain F9 and Shift+Ctrl+F9 are recorded.
+  std::vector<HotKey> ignoredKeys;
 };
 
-// Everything runs on the GUI thread, inside the hook's call: the work per event is a few
-// comparisons, and a window lookup only for a button press or a wheel turn.
+// Runs on the GUI thread, from the events the hook thread queued (never inside a hook's call): the
+// work per event is a few comparisons, and a window lookup only for a button press or a wheel turn.
+//
+// Modifiers (Ctrl, Shift, Alt, Win) held over a click or a drag become rows of their own:
+// "键盘按下" before the click, "键盘放开" when the key goes up, so the replay clicks with the
+// modifier held. Modifiers used for a key chord stay in the chord's row.
 class Recorder {
  public:
   Recorder(RecorderConfig config, WindowSystem& windows, WindowLocator& locator, RowSink& sink);
@@ -51,8 +58,9 @@ class Recorder {
   void OnEvent(const HookEvent& e);
   // The recording ends at nowMs (the events' clock): a click waiting for a possible second one
   // and a wheel turn waiting for more notches become rows; a button still down from a "按下" is
-  // released ("放开") so the macro leaves nothing held; a press not yet known as a click or a
-  // drag, and modifiers still down, give nothing.
+  // released ("放开") so the macro leaves nothing held, and so is a key held down by a
+  // "键盘按下"; a press not yet known as a click or a drag, and other modifiers still down, give
+  // nothing.
   void Finish(uint32_t nowMs);
 
   // Rows the sink kept.
@@ -94,6 +102,16 @@ class Recorder {
   void EmitRelease(MouseButtonCode button, const std::optional<ScreenPoint>& point, uint32_t timeMs);
   void EmitWheel(const WheelTurn& w);
   void EmitKeys(const std::vector<int32_t>& codes, uint32_t timeMs);
+  // The modifiers down now and not yet held by a "键盘按下" get one each, at the time each went
+  // down: a click or a drag is about to be made with them.
+  void HoldModifiers();
+  void EmitKeyHold(int32_t code, bool down, uint32_t timeMs);
+  // The modifier vk went up: the "键盘放开" of its code, if a row holds it and no other key of
+  // that code is still down.
+  void LetGoOfHeldModifier(uint8_t vk, uint32_t timeMs);
+  bool HeldByRow(int32_t code) const;
+  // Modifier flags (HotKey::kShift...; Win as a bit of its own) of the keys physically down.
+  int ModifiersNow() const;
   void BeginAction(uint32_t timeMs);
   // A key, a button or the wheel came while modifiers are held.
   void UseModifiers();
@@ -102,7 +120,7 @@ class Recorder {
   bool IsOwnWindow(WindowHandle w);
   std::optional<PlaceTarget> PlaceTargetFor(WindowHandle w);
   const std::string& ProcessNameOf(uint32_t pid);
-  bool IsIgnoredKey(uint8_t vk) const;
+  bool IsHotKey(uint8_t vk) const;
 
   RecorderConfig config_;
   WindowSystem& windows_;
@@ -119,6 +137,10 @@ class Recorder {
   std::bitset<256> keyDown_;
   std::bitset<256> ignoredKey_;         // went down on one of our own windows
   std::vector<uint8_t> modifiersDown_;  // in press order
+  std::array<uint32_t, 256> keyDownMs_{};  // when each key in keyDown_ went down
+  std::vector<int32_t> heldCodes_;      // recorded codes a "键盘按下" holds, its "键盘放开" not yet out
+  std::bitset<256> modifiersPhysical_;  // every modifier the user holds, wherever it went down
+  std::bitset<256> hotKeyDown_;         // went down as (part of) a hot key: its up is left out too
   std::optional<ModifierGroup> group_;
   // When the first modifier of the next chord went down: a chord is one action from there.
   std::optional<uint32_t> chordStartMs_;

@@ -32,6 +32,8 @@ std::string Describe(const StoredOperation& r) {
   if (r.kind == "延迟") return "delay " + r.delay;
   if (r.kind == "鼠标滚轮") return "wheel " + r.param1;
   if (r.kind == "窗口复位") return "place " + r.param1 + " " + r.x + " " + r.y;
+  if (r.kind == "键盘按下") return "keydown " + r.param1;
+  if (r.kind == "键盘放开") return "keyup " + r.param1;
   if (r.kind == "键盘操作") {
     std::string s = "keys " + r.param1;
     if (!r.param2.empty()) s += " " + r.param2;
@@ -80,7 +82,7 @@ struct Rig {
     return out;
   }
 
-  RecorderConfig config{InputMetrics{4, 4, 4, 4, 500}, {113, 114, 115}};
+  RecorderConfig config{InputMetrics{4, 4, 4, 4, 500}, {{113, 0}, {114, 0}, {115, 0}}};
   FakeWindowSystem windows;
   FakeViews views;
   WindowLocator locator{windows, views};
@@ -95,10 +97,11 @@ struct Case {
 };
 
 // Each case on a fresh recorder, finished at 100000.
-void ExpectEach(std::span<const Case> cases) {
+void ExpectEach(std::span<const Case> cases, const std::vector<HotKey>* hotKeys = nullptr) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Rig rig;
+    if (hotKeys) rig.config.ignoredKeys = *hotKeys;
     EXPECT_EQ(rig.Play(c.events, 100000), c.rows);
   }
 }
@@ -235,9 +238,10 @@ TEST(Recorder, KeysBecomeKeyRowsAndChords) {
        {KeyDown(162, 1000), KeyDown(67, 1100), KeyUp(67, 1150), KeyDown(86, 1300), KeyUp(86, 1350),
         KeyDown(160, 1500), KeyDown(83, 1540)},
        {"keys 17 67", "delay 300", "keys 17 86", "delay 200", "keys 17 16 83"}},
-      {"a click while a modifier is held ends the modifier's claim on the next chord",
+      {"a click while Ctrl is held: Ctrl is held by a row, so a chord on the same hold sends its key alone",
        {KeyDown(162, 1000), Down(L, 300, 300, 1100), Up(L, 300, 300, 1110), KeyDown(86, 1400)},
-       {"place notepad.exe 150 250", "move 300,300", "click 左键 单击", "delay 300", "keys 17 86"}},
+       {"keydown 17", "delay 100", kPlaceNotepad, "move 300,300", "click 左键 单击", "delay 300", "keys 86",
+        "delay 98600", "keyup 17"}},
       {"a lone modifier is a row of its own, at the time it went down",
        {KeyDown(65, 1000), KeyUp(65, 1050), KeyDown(164, 1200), KeyUp(164, 1300)},
        {"keys 65", "delay 200", "keys 18"}},
@@ -252,15 +256,13 @@ TEST(Recorder, KeysBecomeKeyRowsAndChords) {
       {"a held modifier repeating still makes a lone row",
        {KeyDown(160, 1000), KeyDown(160, 1500), KeyDown(160, 1533), KeyUp(160, 1600)},
        {"keys 16"}},
-      {"a modifier held during a click gives no row of its own",
-       {KeyDown(162, 1000), Down(L, 300, 300, 1100), Up(L, 300, 300, 1150), KeyUp(162, 1200)},
-       {kPlaceNotepad, "move 300,300", "click 左键 单击"}},
       {"a key before the end of a click's double-click time ends the wait",
        {Down(L, 300, 300, 1000), Up(L, 300, 300, 1050), KeyDown(13, 1100)},
        {kPlaceNotepad, "move 300,300", "click 左键 单击", "delay 100", "keys 13"}},
       {"a key while a button is held makes the press a 按下",
-       {Down(L, 300, 300, 1000), KeyDown(16, 1100), KeyUp(16, 1150), Up(L, 300, 300, 1200)},
-       {kPlaceNotepad, "move 300,300", "click 左键 按下", "delay 200", "move 300,300", "click 左键 放开"}},
+       {Down(L, 300, 300, 1000), KeyDown(65, 1100), KeyUp(65, 1150), Up(L, 300, 300, 1200)},
+       {kPlaceNotepad, "move 300,300", "click 左键 按下", "delay 100", "keys 65", "delay 100", "move 300,300",
+        "click 左键 放开"}},
       {"modifiers still down at the end give nothing", {KeyDown(162, 1000)}, {}},
   };
   ExpectEach(cases);
@@ -275,13 +277,10 @@ TEST(Recorder, InputThatIsNotTheUsersWorkIsLeftOut) {
       {"an injected key does not break a real lone modifier",
        {KeyDown(160, 1000), Injected(KeyDown(65, 1010)), Injected(KeyUp(65, 1020)), KeyUp(160, 1100)},
        {"keys 16"}},
-      {"the hot keys, down and up, also inside a chord",
-       {KeyDown(113, 1000), KeyUp(113, 1050), KeyDown(114, 1100), KeyUp(114, 1150), KeyDown(162, 1200),
-        KeyDown(115, 1210), KeyUp(115, 1220), KeyDown(65, 1300), KeyUp(65, 1310), KeyUp(162, 1400)},
-       {"keys 17 65"}},
-      {"the modifier of a hot key chord (Ctrl+F4) is no lone modifier row",
-       {KeyDown(162, 1000), KeyDown(115, 1010), KeyUp(115, 1020), KeyUp(162, 1100), KeyDown(66, 1200)},
-       {"keys 66"}},
+      {"the hot keys, down and up",
+       {KeyDown(113, 1000), KeyUp(113, 1050), KeyDown(114, 1100), KeyUp(114, 1150), KeyDown(115, 1210),
+        KeyUp(115, 1220), KeyDown(65, 1300), KeyUp(65, 1310)},
+       {"keys 65"}},
       {"a click on our own window, and the delay counts from the action before it",
        {KeyDown(65, 1000), KeyUp(65, 1010), Down(L, 50, 50, 1100), Up(L, 50, 50, 1150), KeyDown(66, 1300)},
        {"keys 65", "delay 300", "keys 66"}},
@@ -295,6 +294,103 @@ TEST(Recorder, InputThatIsNotTheUsersWorkIsLeftOut) {
        {kPlaceNotepad, "move 300,300", "click 左键 双击"}},
   };
   ExpectEach(cases);
+}
+
+// Only what the system fires the hot key for is left out: its key with exactly its modifiers.
+TEST(Recorder, HotKeysAreLeftOutOnlyAsTheirExactCombination) {
+  const std::vector<HotKey> hotKeys{{113, 0}, {114, 0}, {120, HotKey::kCtrl}};  // F2, F3, Ctrl+F9
+  const Case cases[] = {
+      {"Ctrl+F9, its repeats and its Ctrl",
+       {KeyDown(162, 1000), KeyDown(120, 1010), KeyDown(120, 1500), KeyUp(120, 1550), KeyUp(162, 1600),
+        KeyDown(66, 1700)},
+       {"keys 66"}},
+      {"the right Ctrl is Ctrl too", {KeyDown(163, 1000), KeyDown(120, 1010), KeyUp(120, 1050), KeyUp(163, 1100)}, {}},
+      {"a plain F9", {KeyDown(120, 1000), KeyUp(120, 1050)}, {"keys 120"}},
+      {"Shift+Ctrl+F9", {KeyDown(160, 1000), KeyDown(162, 1010), KeyDown(120, 1020), KeyUp(120, 1050)},
+       {"keys 16 17 120"}},
+      {"Alt+F9", {KeyDown(164, 1000), KeyDown(120, 1010), KeyUp(120, 1050), KeyUp(164, 1060)}, {"keys 18 120"}},
+      {"Win+Ctrl+F9", {KeyDown(91, 1000), KeyDown(162, 1010), KeyDown(120, 1020)}, {"keys 91 17 120"}},
+      {"Ctrl+F2 when F2 alone is the hot key", {KeyDown(162, 1000), KeyDown(113, 1010), KeyUp(113, 1050)},
+       {"keys 17 113"}},
+      {"F9 of Ctrl+F9 stays left out to its release, Ctrl let go first",
+       {KeyDown(162, 1000), KeyDown(120, 1010), KeyUp(162, 1100), KeyDown(120, 1500), KeyUp(120, 1550),
+        KeyDown(120, 2000), KeyUp(120, 2050)},
+       {"keys 120"}},
+      {"Ctrl held from before the recording still makes Ctrl+F9",
+       {KeyDown(162, 1000), KeyDown(120, 1010), KeyUp(120, 1020)},
+       {}},
+  };
+  ExpectEach(cases, &hotKeys);
+}
+
+// Ctrl+click, Shift+click, Ctrl+drag: the modifier is held by rows of its own around the click, at
+// the times the user pressed and released it; chords stay chord rows.
+TEST(Recorder, ModifiersHeldOverAClickOrADragBecomeKeyDownAndUpRows) {
+  const Case cases[] = {
+      {"Ctrl+click",
+       {KeyDown(162, 1000), Down(L, 300, 300, 1100), Up(L, 300, 300, 1150), KeyUp(162, 1200)},
+       {"keydown 17", "delay 100", kPlaceNotepad, "move 300,300", "click 左键 单击", "delay 100", "keyup 17"}},
+      {"Shift+click",
+       {KeyDown(160, 1000), Down(L, 300, 300, 1200), Up(L, 300, 300, 1250), KeyUp(160, 1400)},
+       {"keydown 16", "delay 200", kPlaceNotepad, "move 300,300", "click 左键 单击", "delay 200", "keyup 16"}},
+      {"Ctrl+drag",
+       {KeyDown(162, 1000), Down(L, 300, 300, 1100), MoveTo(400, 300, 1200), Up(L, 400, 300, 1300),
+        KeyUp(162, 1400)},
+       {"keydown 17", "delay 100", kPlaceNotepad, "move 300,300", "click 左键 按下", "delay 200", "move 400,300",
+        "click 左键 放开", "delay 100", "keyup 17"}},
+      {"Ctrl pressed during a drag joins it",
+       {Down(L, 300, 300, 1000), MoveTo(400, 300, 1100), KeyDown(162, 1200), Up(L, 400, 300, 1300),
+        KeyUp(162, 1400)},
+       {kPlaceNotepad, "move 300,300", "click 左键 按下", "delay 200", "keydown 17", "delay 100", "move 400,300",
+        "click 左键 放开", "delay 100", "keyup 17"}},
+      {"Ctrl+Shift+click: each key at its own time, up in the order released",
+       {KeyDown(162, 1000), KeyDown(160, 1050), Down(R, 300, 300, 1100), Up(R, 300, 300, 1150),
+        KeyUp(162, 1200), KeyUp(160, 1250)},
+       {"keydown 17", "delay 50", "keydown 16", "delay 50", kPlaceNotepad, "move 300,300", "click 右键 单击",
+        "delay 100", "keyup 17", "delay 50", "keyup 16"}},
+      {"both Ctrl keys: one row each way, up when the last goes up",
+       {KeyDown(162, 1000), KeyDown(163, 1010), Down(L, 300, 300, 1100), Up(L, 300, 300, 1150),
+        KeyUp(162, 1200), KeyUp(163, 1300)},
+       {"keydown 17", "delay 100", kPlaceNotepad, "move 300,300", "click 左键 单击", "delay 200", "keyup 17"}},
+      {"Ctrl+double click",
+       {KeyDown(162, 1000), Down(L, 300, 300, 1100), Up(L, 300, 300, 1150), Down(L, 300, 300, 1200),
+        Up(L, 300, 300, 1250), KeyUp(162, 1300)},
+       {"keydown 17", "delay 100", kPlaceNotepad, "move 300,300", "click 左键 双击", "delay 200", "keyup 17"}},
+      {"two clicks on one hold of Ctrl",
+       {KeyDown(162, 1000), Down(L, 300, 300, 1100), Up(L, 300, 300, 1150), Down(L, 600, 300, 1300),
+        Up(L, 600, 300, 1350), KeyUp(162, 1400)},
+       {"keydown 17", "delay 100", kPlaceNotepad, "move 300,300", "click 左键 单击", "delay 200", "move 600,300",
+        "click 左键 单击", "delay 100", "keyup 17"}},
+      {"Ctrl still down when the recording ends is released at the end",
+       {KeyDown(162, 1000), Down(L, 300, 300, 1100), Up(L, 300, 300, 1150)},
+       {"keydown 17", "delay 100", kPlaceNotepad, "move 300,300", "click 左键 单击", "delay 98900", "keyup 17"}},
+      {"a chord before the click on the same hold stays a chord",
+       {KeyDown(162, 1000), KeyDown(67, 1100), KeyUp(67, 1150), Down(L, 300, 300, 1300), Up(L, 300, 300, 1350),
+        KeyUp(162, 1400)},
+       {"keys 17 67", "keydown 17", "delay 300", kPlaceNotepad, "move 300,300", "click 左键 单击", "delay 100",
+        "keyup 17"}},
+      {"Ctrl with the wheel stays a plain wheel row",
+       {KeyDown(162, 1000), Wheel(120, 300, 300, 1100), KeyUp(162, 1200)},
+       {"move 300,300", "wheel 1"}},
+  };
+  ExpectEach(cases);
+}
+
+// The user holds Ctrl with our window in front, then Ctrl+clicks in another program.
+TEST(Recorder, ACtrlPressedWhileOurWindowHadTheFocusStillHoldsAClickElsewhere) {
+  Rig rig;
+  rig.windows.foreground = kOwn;
+  Recorder& r = rig.Make();
+  r.OnEvent(KeyDown(162, 1000));
+  r.OnEvent(KeyDown(162, 1030));  // its auto-repeat
+  rig.windows.foreground = kNotepad;
+  r.OnEvent(Down(L, 300, 300, 1100));
+  r.OnEvent(Up(L, 300, 300, 1150));
+  r.OnEvent(KeyUp(162, 1200));
+  r.OnEvent(KeyDown(65, 1300));
+  r.Finish(100000);
+  EXPECT_EQ(rig.Described(), (Rows{"keydown 17", "delay 100", kPlaceNotepad, "move 300,300", "click 左键 单击",
+                                   "delay 100", "keyup 17", "delay 100", "keys 65"}));
 }
 
 TEST(Recorder, KeysWhileOurOwnWindowHasTheFocusAreLeftOut) {
@@ -422,7 +518,9 @@ TEST(Recorder, RowsGoOutAsSoonAsTheyAreFinal) {
   EXPECT_EQ(rig.Described(), (Rows{"keys 17 83"})) << "a chord is stored when its key goes down";
   r.OnEvent(Down(L, 300, 300, 1200));
   r.OnEvent(MoveTo(350, 300, 1250));
-  EXPECT_EQ(rig.sink.rows.size(), 5u) << "a drag's 按下 is stored when the pointer leaves the drag rectangle";
+  EXPECT_EQ(rig.Described(), (Rows{"keys 17 83", "keydown 17", "delay 200", kPlaceNotepad, "move 300,300",
+                                   "click 左键 按下"}))
+      << "a drag's 按下 is stored when the pointer leaves the drag rectangle, the Ctrl held over it before it";
 }
 
 TEST(Recorder, RowsTheSinkRefusesAreNotCounted) {

@@ -23,7 +23,7 @@ RecordingSession::~RecordingSession() {
   Flush();  // what was final is kept; the sink outlives the recording
 }
 
-bool RecordingSession::Start(RowSink& sink, const std::string& stopKeyName, std::vector<int> ignoredKeys) {
+bool RecordingSession::Start(RowSink& sink, const std::string& stopKeyName, std::vector<HotKey> ignoredKeys) {
   // A run would record its own playback (it is injected, so left out) while the user's F4 and
   // clicks went in; and a pass must not begin while the user is showing what to record.
   if (recorder_ || state_.running == 1 || state_.countedRunActive || state_.passActive) return false;
@@ -36,6 +36,7 @@ bool RecordingSession::Start(RowSink& sink, const std::string& stopKeyName, std:
   }
   sink_ = &sink;
   kept_ = 0;
+  lastEventMs_ = hooks_.NowMs();
   state_.recording = true;
   views_.SetTitle(idleTitle_ + texts::kRecordingMark);
   log_.AppendLog(std::string(texts::kRecordingStartedPrefix) + stopKeyName + texts::kRecordingStartedSuffix);
@@ -59,8 +60,31 @@ int RecordingSession::Stop() {
 
 void RecordingSession::OnEvent(const HookEvent& e) {
   if (!recorder_) return;
+  if (e.type == HookEventType::HooksLost) {
+    EndLost();
+    return;
+  }
+  if (e.type != HookEventType::Tick) lastEventMs_ = e.timeMs;  // injected ones too: the hooks work
   recorder_->OnEvent(e);
-  if (e.type == HookEventType::Tick) Flush();
+  if (e.type != HookEventType::Tick) return;
+  Flush();
+  if (HooksLost()) EndLost();
+}
+
+bool RecordingSession::HooksLost() {
+  const auto last = hooks_.LastInputMs();
+  if (!last) return false;
+  // Modulo 2^32, as the stamps wrap; an input stamped before the last event (the two clocks differ
+  // by a few ms under some systems) is no sign of anything.
+  const uint32_t after = *last - lastEventMs_;
+  return after > kHooksLostAfterMs && after < 0x8000'0000u;
+}
+
+void RecordingSession::EndLost() {
+  // Said before the count, so the log reads as what happened: the hooks went, the recording ended.
+  log_.AppendLog(texts::kRecordingHooksLost);
+  Stop();
+  if (onEndedItself_) onEndedItself_();
 }
 
 void RecordingSession::Flush() {

@@ -29,7 +29,7 @@ class RecordingSessionTest : public ::testing::Test {
     rig.windows.foreground = 100;
     hooks.metrics = InputMetrics{4, 4, 4, 4, 500};
   }
-  bool Start() { return session.Start(sink, "F2", {113, 114, 115}); }
+  bool Start() { return session.Start(sink, "F2", {{113, 0}, {114, 0}, {115, 0}}); }
   std::vector<std::string> Kinds() {
     std::vector<std::string> kinds;
     for (int r = 0; r < rig.list.RowCount(); ++r) kinds.push_back(rig.list.CellText(r, kColKind));
@@ -70,7 +70,7 @@ TEST_F(RecordingSessionTest, RecordsBetweenStartAndStopWithTitleAndLog) {
   EXPECT_FALSE(session.Active());
   EXPECT_FALSE(hooks.Installed());
   EXPECT_EQ(hooks.removals, 1);
-  EXPECT_EQ(rig.views.title, "星梭2.5.2");
+  EXPECT_EQ(rig.views.title, texts::kTitle);
   EXPECT_EQ(rig.views.LogLines().back(), "系统提示：录制结束，共录制5个操作....");
   EXPECT_FALSE(rig.state.recording);
   EXPECT_EQ(session.Stop(), -1) << "a second stop does nothing";
@@ -101,7 +101,7 @@ TEST_F(RecordingSessionTest, StartIsRefusedDuringARunAPassOrARecording) {
     const size_t lines = rig.views.LogLines().size();
     EXPECT_FALSE(Start());
     EXPECT_EQ(hooks.installs, 0);
-    EXPECT_EQ(rig.views.title, "星梭2.5.2");
+    EXPECT_EQ(rig.views.title, texts::kTitle);
     EXPECT_EQ(rig.views.LogLines().size(), lines);
     rig.state = saved;
   }
@@ -115,7 +115,7 @@ TEST_F(RecordingSessionTest, RefusedHooksAreSaidAndNothingStarts) {
   EXPECT_FALSE(Start());
   EXPECT_FALSE(session.Active());
   EXPECT_FALSE(rig.state.recording);
-  EXPECT_EQ(rig.views.title, "星梭2.5.2");
+  EXPECT_EQ(rig.views.title, texts::kTitle);
   EXPECT_EQ(rig.views.LogLines().back(), "系统提示：无法监听鼠标和键盘，录制未开始....");
 }
 
@@ -143,7 +143,8 @@ TEST_F(RecordingSessionTest, AKillDuringTheRecordingKeepsWhatWasRecorded) {
   ASSERT_TRUE(other.Connect(rig.dir->Path("NBDA.rdb")));
   std::vector<std::string> kinds;
   for (const auto& r : other.ReadOperations()) kinds.push_back(r.kind);
-  EXPECT_EQ(kinds, (std::vector<std::string>{"键盘操作", "延迟", "窗口复位", "鼠标移动", "鼠标点击"}));
+  // Ctrl, still down at the press, is held by a row of its own before it.
+  EXPECT_EQ(kinds, (std::vector<std::string>{"键盘操作", "键盘按下", "延迟", "窗口复位", "鼠标移动", "鼠标点击"}));
 }
 
 TEST_F(RecordingSessionTest, TheHooksGoWithTheSessionAndTheFinalRowsAreKept) {
@@ -154,6 +155,80 @@ TEST_F(RecordingSessionTest, TheHooksGoWithTheSessionAndTheFinalRowsAreKept) {
   }
   EXPECT_FALSE(hooks.Installed());
   EXPECT_EQ(Kinds(), (std::vector<std::string>{"键盘操作"}));
+}
+
+// The system removes a slow hook without a word: input it took that the hooks never reported.
+TEST_F(RecordingSessionTest, InputTheHooksNeverSawEndsTheRecordingKeepingEveryRow) {
+  hooks.now = 1000;
+  ASSERT_TRUE(Start());
+  hooks.Fire(KeyDown(65, 1100));
+  hooks.Fire(KeyUp(65, 1150));
+  hooks.Fire(Down(L, 300, 300, 1300));
+  hooks.Fire(MoveTo(400, 300, 1400));  // a drag: the button is held
+  hooks.lastInput = 1400;
+  hooks.Fire(Tick(1450));
+  hooks.lastInput = 3400;  // input up to the margin after the last event reported: not yet a loss
+  hooks.Fire(Tick(3450));
+  ASSERT_TRUE(session.Active());
+  EXPECT_EQ(Kinds(), (std::vector<std::string>{"键盘操作", "延迟", "窗口复位", "鼠标移动", "鼠标点击"}));
+
+  hooks.lastInput = 3401;
+  hooks.now = 3500;
+  hooks.Fire(Tick(3500));
+  EXPECT_FALSE(session.Active());
+  EXPECT_FALSE(hooks.Installed());
+  EXPECT_FALSE(rig.state.recording);
+  EXPECT_EQ(rig.views.title, texts::kTitle);
+  const Lines log = rig.views.LogLines();
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log[log.size() - 2], "系统提示：系统已停止向本程序报告鼠标和键盘操作，录制提前结束，已录制的操作都已保存....");
+  EXPECT_EQ(log.back(), "系统提示：录制结束，共录制7个操作....");
+  // The held button is released, as at any end, and every row is in the store.
+  const std::vector<std::string> kinds{"键盘操作", "延迟", "窗口复位", "鼠标移动", "鼠标点击", "延迟", "鼠标点击"};
+  EXPECT_EQ(Kinds(), kinds);
+  EXPECT_EQ(rig.store.ReadOperations().size(), kinds.size());
+  EXPECT_EQ(rig.list.CellText(6, kColParam2), "放开");
+  EXPECT_EQ(session.Stop(), -1) << "ended once";
+}
+
+TEST_F(RecordingSessionTest, TheAdapterSayingItLostEventsEndsTheRecording) {
+  ASSERT_TRUE(Start());
+  hooks.Fire(KeyDown(65, 1100));
+  HookEvent lost;
+  lost.type = HookEventType::HooksLost;
+  hooks.Fire(lost);
+  EXPECT_FALSE(session.Active());
+  EXPECT_FALSE(hooks.Installed());
+  EXPECT_EQ(Kinds(), (std::vector<std::string>{"键盘操作"}));
+  EXPECT_EQ(rig.views.LogLines().back(), "系统提示：录制结束，共录制1个操作....");
+}
+
+TEST_F(RecordingSessionTest, AQuietUserOrAClockThatDiffersIsNoLoss) {
+  struct Case {
+    const char* name;
+    std::vector<HookEvent> events;
+    std::optional<uint32_t> lastInput;
+    uint32_t tickAt;
+  };
+  const Case cases[] = {
+      {"nobody touches anything for an hour", {KeyDown(65, 1100), KeyUp(65, 1150)}, 1150, 3'601'150},
+      {"the system's input stamped a little before the event", {KeyDown(65, 1100)}, 1095, 5000},
+      {"the system does not say", {KeyDown(65, 1100)}, std::nullopt, 5000},
+      {"no event at all and no input since the start", {}, 1000, 60'000},
+      {"input another program sent, which the hooks saw", {Injected(KeyDown(65, 4000))}, 4000, 9000},
+      {"the clock wraps", {KeyDown(65, 0xFFFF'FF00u)}, 0x0000'0100u, 0x0000'0200u},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    hooks.now = 1000;
+    hooks.lastInput = std::nullopt;
+    ASSERT_TRUE(Start());
+    for (const HookEvent& e : c.events) hooks.Fire(e);
+    hooks.lastInput = c.lastInput;
+    hooks.Fire(Tick(c.tickAt));
+    EXPECT_TRUE(session.Active());
+    session.Stop();
+  }
 }
 
 TEST_F(RecordingSessionTest, ARowTheStoreRefusesIsLeftOutOfTheCount) {

@@ -44,8 +44,8 @@ class HotKeySettings {
   void OnTabPageChanged();
 
   const HotKeyChoice& Choice() const { return choice_; }
-  // The keys of the three actions, never recorded.
-  std::vector<int> Keys() const { return {choice_.record.key, choice_.start.key, choice_.stop.key}; }
+  // The keys of the three actions, with their modifiers: never recorded.
+  std::vector<HotKey> Keys() const { return {choice_.record, choice_.start, choice_.stop}; }
 
  private:
   void RegisterAll();
