@@ -4,12 +4,14 @@
 #include <optional>
 #include <string>
 
+#include "app/TrayStatus.h"
 #include "ports/Clock.h"
 #include "ports/HotKeys.h"
 #include "ports/InputHooks.h"
 #include "log/StatusLog.h"
 #include "ports/Views.h"
 #include "macros/MacroBook.h"
+#include "macros/MacroTriggers.h"
 #include "operations/Editors.h"
 #include "operations/OperationList.h"
 #include "operations/PlaceEditor.h"
@@ -52,6 +54,17 @@ class App {
   // A hot key of the main window: the record key (F2 unless changed) toggles a recording; the
   // stop key ends one when it is on; the rest go to the runs.
   void OnHotKey(int id);
+  // The timed starts' alarm rang.
+  void OnAlarm() { triggers_.OnAlarm(); }
+  // A macro's play key or timed start: it becomes current and plays with its own settings; nothing
+  // while a run, a pass or a recording is on.
+  void PlayMacro(int64_t macroId);
+  // The notification-area icon: its look and tip now; the balloon to show once (a counted run
+  // that ended by itself); "运行时隐藏到托盘" (kept in 选项), clicked and read.
+  TrayStatus Tray();
+  std::optional<std::string> TakeBalloon();
+  void OnHideToTrayClicked();
+  bool HideToTray() const { return hideToTray_; }
   // "取消/F4": ends a recording when one is on, else stops a run.
   void OnCancel();
   // "录制/F2" and F2: ends the recording when one is on. Otherwise (refused during a run) a new
@@ -87,6 +100,7 @@ class App {
   PlaceEditor& Place() { return placeEditor_; }
   MacroBook& Macros() { return macros_; }
   HotKeySettings& HotKeyOptions() { return hotKeys_; }
+  MacroTriggers& Triggers() { return triggers_; }
 
  private:
   Ports ports_;
@@ -106,8 +120,11 @@ class App {
   PlaceEditor placeEditor_;
   MacroBook macros_;
   HotKeySettings hotKeys_;
+  MacroTriggers triggers_;
   StoredRowSink recordSink_;
   RecordingSession recording_;  // after its sink: the session flushes into it when destroyed
+  std::optional<std::string> balloon_;
+  bool hideToTray_ = false;
 };
 
 }  // namespace xs

@@ -31,4 +31,14 @@ inline constexpr char kAbout[] =
     "BY XS 2017.2.28\r\n\r\n"
     "官网地址：未公开";
 
+// The notification-area icon: its tip and its menu (启动, 停止 and 录制 take the buttons' captions,
+// which name their hot keys).
+inline constexpr char kTrayTipPrefix[] = "星梭 - 当前宏：";
+inline constexpr char kTrayRecording[] = "\n正在录制";
+inline constexpr char kTrayShowWindow[] = "显示窗口";
+inline constexpr char kTrayExit[] = "退出";
+inline constexpr char kTrayStartPrefix[] = "启动 ";
+inline constexpr char kTrayStopPrefix[] = "停止 ";
+inline constexpr char kTrayRecordPrefix[] = "录制 ";
+
 }  // namespace xs::texts

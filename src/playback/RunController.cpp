@@ -84,6 +84,8 @@ void RunController::RunCounted() {
   }
   const uint64_t epoch = state_.stopEpoch;
   state_.countedRunActive = true;
+  state_.passesPlanned = *count;
+  state_.passCountAtRunStart = state_.passCount;
   BeginRun();
   // Across its passes: a paint between two passes would fall between two rows of input.
   const StatusLog::PaintHold hold(log_);
@@ -101,6 +103,7 @@ void RunController::RunCounted() {
     EndRun();
     // A button a "按下" holds stays down (F4 lets it go); a key never should.
     synth_.ReleaseHeldKeys();
+    if (onCountedRunDone_) onCountedRunDone_();
   }
 }
 
