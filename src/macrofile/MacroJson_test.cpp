@@ -252,7 +252,7 @@ TEST(MacroFileRead, TakesAByteOrderMarkWindowsLineEndsAndAnyKeyOrder) {
       "\"version\": 1, \"format\": \"xingsuo-macro\", \"settings\": {}}\r\n");
   ASSERT_TRUE(r.macro) << r.error;
   EXPECT_EQ(r.macro->name, "BOM");
-  ExpectSameMacro(*r.macro, MacroDocument{"BOM", {}, {Move("1", "2")}});
+  ExpectSameMacro(*r.macro, MacroDocument{"BOM", MacroSettings(), {Move("1", "2")}});
   // Speed may be written as a whole number, as a hand-made file would.
   const auto speed = ParseMacroJson(
       R"({"format": "xingsuo-macro", "version": 1, "name": "a", "settings": {"speed": 2}, "rows": []})");
@@ -261,7 +261,7 @@ TEST(MacroFileRead, TakesAByteOrderMarkWindowsLineEndsAndAnyKeyOrder) {
 }
 
 TEST(MacroFileWrite, AMacroRightAtBothLimitsIsWritten) {
-  const MacroDocument macro{"m", {}, {Delay("1"), Delay("2")}};
+  const MacroDocument macro{"m", MacroSettings(), {Delay("1"), Delay("2")}};
   const std::string text = WriteMacroJson(macro);
   std::string error;
   EXPECT_EQ(WriteMacroJson(macro, &error, MacroLimits{text.size(), 2}), text) << error;
