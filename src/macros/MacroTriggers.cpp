@@ -74,14 +74,12 @@ void MacroTriggers::Reload() {
 void MacroTriggers::RegisterAll(bool sayTaken) {
   for (const auto& [id, registered] : keys_) hotKeys_.Unregister(id);
   keys_.clear();
-  const HotKeyChoice& program = programKeys_.Choice();
   for (const StoredMacro& m : store_.ReadMacros()) {
     const auto settings = store_.ReadMacroSettings(m.id);
     if (!settings || settings->playKey == 0) continue;
     const HotKey key = PlayKeyOf(*settings);
     // A store edited by hand may hold a key that breaks the rules or is used twice: not taken.
-    if (!HotKeyRefusal(key).empty() || key == program.record || key == program.start || key == program.stop) continue;
-    if (MacroOfKey(key)) continue;
+    if (!Usable(key)) continue;
     const int id = hotKeys_.RegisterChord(key);
     if (id != 0) {
       keys_[id] = Registered{m.id, key};
@@ -90,6 +88,12 @@ void MacroTriggers::RegisterAll(bool sayTaken) {
                               texts::kPlayKeyTakenSuffix);
     }
   }
+}
+
+bool MacroTriggers::Usable(const HotKey& key) {
+  const HotKeyChoice& program = programKeys_.Choice();
+  return HotKeyRefusal(key).empty() && !(key == program.record || key == program.start || key == program.stop) &&
+         !MacroOfKey(key);
 }
 
 std::optional<std::string> MacroTriggers::MacroOfKey(const HotKey& key, int64_t except) {
@@ -242,9 +246,7 @@ void MacroTriggers::OnSaveSchedule(int64_t macroId) {
 void MacroTriggers::Admit(MacroSettings& settings, const std::string& name) {
   if (settings.playKey != 0) {
     const HotKey key = PlayKeyOf(settings);
-    const HotKeyChoice& program = programKeys_.Choice();
-    if (!HotKeyRefusal(key).empty() || key == program.record || key == program.start || key == program.stop ||
-        MacroOfKey(key)) {
+    if (!Usable(key)) {
       log_.AppendLog(texts::kMacroLinePrefix + name + texts::kPlayKeyTakenMiddle + HotKeyName(key) +
                      texts::kPlayKeyDroppedSuffix);
       settings.playKey = 0;

@@ -61,6 +61,8 @@ class MacroTriggers {
     HotKey key;
   };
   bool Busy() const;
+  // Allowed by the rules, and no action's or registered macro's key.
+  bool Usable(const HotKey& key);
   std::string NameOf(int64_t macroId);
   void RegisterAll(bool sayTaken);
   void ArmSchedules();
