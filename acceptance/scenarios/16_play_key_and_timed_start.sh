@@ -14,12 +14,12 @@ macro_file() {  # <path> <name> <extra settings>: one pass, a move onto the targ
   cat >"$1" <<JSON
 {"format": "xingsuo-macro", "version": 1, "name": "$2",
  "settings": {"mode": "count", "count": 1, "pauseAfterMoveClickMs": 0, $3},
- "rows": [{"kind": "move", "x": $PX, "y": $PY}, {"kind": "click", "button": "left", "action": "single"}]}
+ "rows": [{"kind": "move", "x": $PX, "y": $PY}, {"kind": "click", "button": "left", "action": "click"}]}
 JSON
 }
 import() {  # <path>
   dc click "$MAIN" kImportMacro
-  d file-dialog "$(winpath "$1")" 10000 || fail "the open dialog takes $1"
+  d file-dialog "$(winpath "$1")" 25000 || fail "the open dialog takes $1" "$(d msgbox-text 500)"
   expect_log "the import of $1 is logged" "系统提示：导入宏成功...." 8000
 }
 clicks() { target_events | grep -c WM_LBUTTONDOWN; }

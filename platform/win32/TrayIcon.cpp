@@ -47,6 +47,15 @@ HICON MakeIcon(COLORREF colour) {
   return icon;
 }
 
+// Shell_NotifyIconW sends to the shell's tray window and waits: a tray that does not answer (wine
+// without a desktop shell) would hold the GUI thread, which then handles no posted message. The
+// icon is used only while the tray answers within a moment.
+bool TrayAnswers() {
+  const HWND tray = FindWindowW(L"Shell_TrayWnd", nullptr);
+  DWORD_PTR result = 0;
+  return tray && SendMessageTimeoutW(tray, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, 200, &result) != 0;
+}
+
 void CopyText(wchar_t* to, size_t size, const std::string& text) {
   lstrcpynW(to, Widen(text).c_str(), static_cast<int>(size));
 }
@@ -78,13 +87,13 @@ void TrayIcon::Add(HWND main) {
   const TrayStatus status = app_.Tray();
   CopyText(data.szTip, std::size(data.szTip), status.tip);
   // Without a notification area (no shell) the program works on without its icon.
-  added_ = Shell_NotifyIconW(NIM_ADD, &data) != FALSE;
-  if (!added_) ReportFailure(L"Shell_NotifyIconW NIM_ADD");
+  added_ = TrayAnswers() && Shell_NotifyIconW(NIM_ADD, &data) != FALSE;
+  if (!added_) ReportFailure(L"Shell_NotifyIconW NIM_ADD (no notification area answers)");
   shown_ = status;
 }
 
 void TrayIcon::Remove() {
-  if (added_) {
+  if (added_ && TrayAnswers()) {
     NOTIFYICONDATAW data{};
     data.cbSize = sizeof data;
     data.hWnd = main_;
@@ -99,7 +108,7 @@ void TrayIcon::Modify(UINT flags, NOTIFYICONDATAW& data) {
   data.hWnd = main_;
   data.uID = kIconId;
   data.uFlags = flags;
-  if (added_) Shell_NotifyIconW(NIM_MODIFY, &data);
+  if (added_ && TrayAnswers()) Shell_NotifyIconW(NIM_MODIFY, &data);
 }
 
 void TrayIcon::Update() {

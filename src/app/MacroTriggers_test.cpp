@@ -166,8 +166,12 @@ TEST_F(PlayKey, AnImportedKeyThatIsTakenOrBreaksTheRulesIsDroppedAndSaid) {
     const auto stored = f.app->GetStore().ReadMacroSettings(*id);
     EXPECT_EQ(stored->playKey, c.kept ? c.key.key : 0);
     if (!c.kept) {
+      // Stored under a name made unique: the line names the macro as stored.
+      std::string line = c.line;
+      const std::string name = f.app->GetStore().ReadMacros().back().name;
+      line.replace(line.find("taken"), 5, name);
       ASSERT_GT(f.views.LogLines().size(), before);
-      EXPECT_EQ(f.views.LogLines()[before], c.line);
+      EXPECT_EQ(f.views.LogLines()[before], line);
     } else {
       EXPECT_NE(IdOfLiveKey(f, c.key), 0) << "registered at once";
     }

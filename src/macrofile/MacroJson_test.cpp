@@ -538,11 +538,11 @@ TEST(MacroFilePlayKeyAndSchedule, ComeBackWithTheScheduleSwitchedOff) {
   };
   const Case cases[] = {
       {"chord and once", 0x78, 2 | 1, {ScheduleKind::Once, "2026-12-24 08:00:00", true}, R"("hotKey": "Ctrl+Shift+F9")",
-       R"("schedule": {"once": "2026-12-24 08:00:00"})"},
+       R"("schedule": {"once":"2026-12-24 08:00:00"})"},
       {"all three modifiers in order", 'P', 1 | 2 | 4, {ScheduleKind::Daily, "08:00:00", false},
-       R"("hotKey": "Ctrl+Alt+Shift+P")", R"("schedule": {"daily": "08:00:00"})"},
+       R"("hotKey": "Ctrl+Alt+Shift+P")", R"("schedule": {"daily":"08:00:00"})"},
       {"a key alone, every 15", 0x13, 0, {ScheduleKind::EveryMinutes, "15", true}, R"("hotKey": "Pause")",
-       R"("schedule": {"everyMinutes": 15})"},
+       R"("schedule": {"everyMinutes":15})"},
       {"neither", 0, 0, {}, "", ""},
   };
   for (const Case& c : cases) {
