@@ -25,6 +25,9 @@ AppFixture::AppFixture() {
   loop.SetTickHandler([this] {
     if (app) app->Runs().OnTimerTick();
   });
+  loop.SetAlarmHandler([this] {
+    if (app) app->OnAlarm();
+  });
 }
 
 bool AppFixture::Start() {

@@ -13,13 +13,26 @@ void FakeEventLoop::ArmRepeatTimer(int32_t periodMs) {
   nextTick_ = period_ > 0 ? now_ + period_ : 0;
 }
 
+void FakeEventLoop::ArmAlarm(int64_t delayMs) {
+  alarmAt_.reset();
+  if (delayMs >= 0) alarmAt_ = now_ + delayMs;
+}
+
 int64_t FakeEventLoop::NextDueTime() const {
   int64_t t = events_.empty() ? INT64_MAX : events_.begin()->first.first;
   if (period_ > 0 && nextTick_ < t) t = nextTick_;
+  if (alarmAt_ && *alarmAt_ < t) t = *alarmAt_;
   return t;
 }
 
 bool FakeEventLoop::DispatchOneDue() {
+  // The alarm comes after the events and ticks due with it (a WM_TIMER of its own).
+  const bool othersDue = (!events_.empty() && events_.begin()->first.first <= now_) || (period_ > 0 && nextTick_ <= now_);
+  if (alarmAt_ && *alarmAt_ <= now_ && !othersDue) {
+    alarmAt_.reset();
+    if (onAlarm_) onAlarm_();
+    return true;
+  }
   const bool eventDue = !events_.empty() && events_.begin()->first.first <= now_;
   const bool tickDue = period_ > 0 && nextTick_ <= now_;
   if (!eventDue && !tickDue) return false;

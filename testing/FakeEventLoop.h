@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "ports/EventLoop.h"
 
@@ -16,6 +17,7 @@ class FakeEventLoop : public EventLoop {
   void PumpPending() override;
   void WaitUntil(int64_t deadlineMs, const std::function<bool()>& interrupted) override;
   void ArmRepeatTimer(int32_t periodMs) override;
+  void ArmAlarm(int64_t delayMs) override;
 
   // Scripted events.
   void At(int64_t timeMs, std::function<void()> fn);
@@ -23,6 +25,9 @@ class FakeEventLoop : public EventLoop {
   void Post(std::function<void()> fn) { At(now_, std::move(fn)); }
   // What the timer's WM_TIMER calls.
   void SetTickHandler(std::function<void()> fn) { onTick_ = std::move(fn); }
+  // What the alarm's notification calls.
+  void SetAlarmHandler(std::function<void()> fn) { onAlarm_ = std::move(fn); }
+  std::optional<int64_t> AlarmAt() const { return alarmAt_; }
   // The idle main loop for ms: dispatches events and ticks as they come due.
   void RunFor(int64_t ms);
   // The thread is busy for ms (a slow call, a costly paint): the clock moves on, nothing is
@@ -45,6 +50,8 @@ class FakeEventLoop : public EventLoop {
   int32_t period_ = 0;
   int64_t nextTick_ = 0;
   std::function<void()> onTick_;
+  std::optional<int64_t> alarmAt_;
+  std::function<void()> onAlarm_;
 };
 
 }  // namespace xs::testing

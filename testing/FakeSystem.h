@@ -1,5 +1,6 @@
 #pragma once
 // Fakes of the small ports: hot keys, clock, window system; and a temporary folder for store files.
+#include <functional>
 #include <filesystem>
 #include <map>
 #include <utility>
@@ -37,8 +38,10 @@ class FakeHotKeys : public HotKeys {
 
 class FakeClock : public Clock {
  public:
-  LocalTime Now() override { return now; }
+  LocalTime Now() override { return source ? source() : now; }
   LocalTime now{2017, 2, 28, 9, 5, 7};
+  // When set, the time is this one's (a clock that follows the virtual event loop).
+  std::function<LocalTime()> source;
 };
 
 struct FakeWindow {

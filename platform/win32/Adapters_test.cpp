@@ -739,6 +739,36 @@ TEST(EventLoopTest, RepeatTimerTicksOnTheMainWindowUntilStopped) {
   EXPECT_EQ(window.Count(WM_TIMER), 0u) << "the timer ticked after it was stopped";
 }
 
+// The timed starts' alarm is a timer of its own on the main window; a new one replaces the last,
+// a negative delay cancels it.
+TEST(EventLoopTest, AlarmRingsOnItsOwnTimerAndIsCancelled) {
+  RecordingWindow window;
+  Win32EventLoop loop;
+  loop.SetMainWindow(window.hwnd());
+  loop.ArmAlarm(20);
+  EXPECT_TRUE(PumpUntil([&] { return window.Count(WM_TIMER) >= 1; }));
+  for (const Msg& m : window.Only({WM_TIMER})) EXPECT_EQ(m.wParam, kAlarmTimerId);
+  KillTimer(window.hwnd(), kAlarmTimerId);  // what the main window does when it rings
+
+  loop.ArmAlarm(60'000);
+  loop.ArmAlarm(-1);
+  PumpPending();
+  window.messages.clear();
+  loop.WaitUntil(loop.NowMs() + 200, [] { return false; });
+  EXPECT_EQ(window.Count(WM_TIMER), 0u) << "a cancelled alarm rang";
+}
+
+TEST(ClockTest, LocalTimeCarriesMillisecondsAndTheOffsetFromUtc) {
+  Win32Clock clock;
+  const LocalTime now = clock.Now();
+  EXPECT_GE(now.millisecond, 0);
+  EXPECT_LE(now.millisecond, 999);
+  TIME_ZONE_INFORMATION zone{};
+  const DWORD which = GetTimeZoneInformation(&zone);
+  const LONG bias = zone.Bias + (which == TIME_ZONE_ID_DAYLIGHT ? zone.DaylightBias : which == TIME_ZONE_ID_STANDARD ? zone.StandardBias : 0);
+  EXPECT_EQ(now.utcOffsetMinutes, -bias);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Hot keys.
 

@@ -10,6 +10,7 @@
 #include "Controls.h"
 #include "Failures.h"
 #include "Utf16.h"
+#include "macros/Texts.h"
 #include "operations/Texts.h"
 #include "settings/Texts.h"
 
@@ -103,6 +104,25 @@ constexpr ControlDef kMain[] = {
     {Kind::Label, kStopKeyLabel, L"取消：", 286, 25, 36, 20, kHotKeyGroup},
     {Kind::HotKey, kStopKey, L"", 322, 22, 92, 22, kHotKeyGroup},
     {Kind::Button, kSaveHotKeys, L"保存热键", 322, 52, 92, 28, kHotKeyGroup},
+    // The group's second line, left of "保存热键", was free: the tray choice (the program's) and
+    // the play key of the macro selected in the list above.
+    {Kind::CheckBox, kHideToTray, L"运行时隐藏到托盘", 10, 56, 124, 20, kHotKeyGroup},
+    {Kind::Label, kPlayKeyLabel, L"播放热键：", 138, 57, 58, 20, kHotKeyGroup},
+    {Kind::HotKey, kPlayKey, L"", 196, 54, 80, 22, kHotKeyGroup},
+    {Kind::Button, kSavePlayKey, L"设置", 280, 52, 38, 28, kHotKeyGroup},
+
+    // Page 4 "定时启动": page "宏管理" has no free room left for these; they act on the macro
+    // selected there, as its play key does.
+    {Kind::Page, kPage3, L"定时启动", 0, 0, 0, 0, kTab},
+    {Kind::Group, kScheduleGroup, L"宏管理中选中的宏的定时启动", 5, 29, 560, 150, kPage3},
+    {Kind::Label, kScheduleKindLabel, L"定时方式：", 10, 27, 70, 20, kScheduleGroup},
+    {Kind::ComboList, kScheduleKind, L"", 80, 24, 130, 20, kScheduleGroup, 0, texts::kScheduleKinds},
+    {Kind::Label, kScheduleWhenLabel, L"时间：", 222, 27, 44, 20, kScheduleGroup},
+    {Kind::Edit, kScheduleWhen, L"", 266, 24, 160, 20, kScheduleGroup},
+    {Kind::Label, kScheduleHint, L"一次：2026-12-24 08:00:00　每天：08:00:00　每隔N分钟：分钟数（1–10080，从零点起算）",
+     10, 56, 540, 20, kScheduleGroup},
+    {Kind::CheckBox, kScheduleEnabled, L"启用定时启动", 10, 84, 150, 20, kScheduleGroup},
+    {Kind::Button, kSaveSchedule, L"保存定时", 10, 112, 96, 28, kScheduleGroup},
 
     {Kind::Group, kLogGroup, L"系统提示：", -1, 312, 801, 104, 0},
     {Kind::LogEdit, kStatusLog, L"", 6, 15, 787, 85, kLogGroup},
@@ -181,6 +201,7 @@ constexpr ListColumnDef kMacroColumns[] = {
     {L"名称", 220, LVCFMT_LEFT},
     {L"操作数", 70, LVCFMT_CENTER},
     {L"修改时间", 130, LVCFMT_CENTER},
+    {L"定时启动", 170, LVCFMT_LEFT},
 };
 
 constexpr ListColumnDef kColumns[] = {

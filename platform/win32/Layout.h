@@ -119,6 +119,22 @@ enum MainId : int {
   kJitterPx,
   kStopOnMouseMove,
   kDropMark,  // the line that shows where a dragged row would go (made for the drag)
+  // Page "宏管理", in the 热键 group's free second line: the program's tray choice and the
+  // selected macro's own play key.
+  kHideToTray,    // "运行时隐藏到托盘"
+  kPlayKeyLabel,  // "播放热键："
+  kPlayKey,
+  kSavePlayKey,   // "设置"
+  // Page 4 "定时启动": the timed start of the macro selected on page "宏管理".
+  kPage3,
+  kScheduleGroup,
+  kScheduleKindLabel,
+  kScheduleKind,
+  kScheduleWhenLabel,
+  kScheduleWhen,
+  kScheduleHint,
+  kScheduleEnabled,  // "启用定时启动"
+  kSaveSchedule,     // "保存定时"
   // Items of the row menu, in their order.
   kMenuDelete = 900,  // "删除"
   kMenuEdit,          // "修改"

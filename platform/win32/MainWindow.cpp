@@ -78,6 +78,11 @@ bool MainWindow::Create() {
 bool MainWindow::Start() {
   if (!hwnd_) return false;
   started_ = app_.OnMainWindowCreated();
+  if (started_) {
+    tray_.Add(hwnd_);
+    // The tip follows the run's pass and row: a few looks a second, each cheap when nothing changed.
+    if (!SetTimer(hwnd_, kTrayTimerId, 250, nullptr)) ReportFailure(L"SetTimer of the tray icon");
+  }
   return started_;
 }
 
@@ -138,6 +143,11 @@ LRESULT MainWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_TIMER:
       if (wp == kRepeatTimerId) app_.Runs().OnTimerTick();
+      if (wp == kAlarmTimerId) {
+        KillTimer(hwnd_, kAlarmTimerId);  // one notification; the core arms the next
+        app_.OnAlarm();
+      }
+      if (wp == kTrayTimerId) tray_.Update();
       return 0;
     case WM_CTLCOLOREDIT:
       if (reinterpret_cast<HWND>(lp) == Item(kStatusLog)) {
@@ -153,7 +163,12 @@ LRESULT MainWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CLOSE:
       DestroyWindow(hwnd_);
       return 0;
+    case kTrayMessage:
+      tray_.OnMessage(lp);
+      return 0;
     case WM_DESTROY:
+      KillTimer(hwnd_, kTrayTimerId);
+      tray_.Remove();
       if (started_) {
         app_.OnMainWindowDestroying();
         PostQuitMessage(0);
@@ -217,6 +232,9 @@ void MainWindow::OnCommand(int id, int code) {
     case kSaveOptions: app_.Macros().OnSaveOptions(); break;
     case kRecord: app_.ToggleRecording(); break;
     case kSaveHotKeys: app_.HotKeyOptions().OnSave(); break;
+    case kSavePlayKey: app_.Macros().OnSavePlayKey(); break;
+    case kSaveSchedule: app_.Macros().OnSaveSchedule(); break;
+    case kHideToTray: app_.OnHideToTrayClicked(); break;
     default: break;
   }
 }
@@ -240,6 +258,12 @@ LRESULT MainWindow::OnNotify(const NMHDR& hdr, LPARAM lp) {
   // A double click on a row: "修改".
   if (rows && hdr.code == NM_DBLCLK && reinterpret_cast<const NMITEMACTIVATE*>(lp)->iItem >= 0) {
     editors_.OpenToEditSelectedRow();
+    return 0;
+  }
+  if (macros && hdr.code == LVN_ITEMCHANGED) {
+    const auto& change = *reinterpret_cast<const NMLISTVIEW*>(lp);
+    if ((change.uChanged & LVIF_STATE) && (change.uNewState & LVIS_SELECTED) && !(change.uOldState & LVIS_SELECTED))
+      app_.Macros().OnMacroSelected();
     return 0;
   }
   if (rows && hdr.code == LVN_BEGINDRAG) {

@@ -8,6 +8,7 @@
 
 #include "EditorWindows.h"
 #include "Layout.h"
+#include "TrayIcon.h"
 #include "Win32EventLoop.h"
 #include "Win32Views.h"
 #include "app/App.h"
@@ -56,6 +57,7 @@ class MainWindow {
   App& app_;
   Win32Views& views_;
   EditorWindows& editors_;
+  TrayIcon tray_{app_};
   HWND hwnd_ = nullptr;
   UniqueFont font_;
   std::wstring cellText_;  // the list view reads a cell's text after our notification returns

@@ -638,9 +638,9 @@ TEST_F(MainWindowTest, MacroPageHoldsTheListButtonsAndOptions) {
   EXPECT_EQ(FindWindowExW(main_, nullptr, WC_LISTVIEWW, nullptr), Item(kList));
   const HWND list = Item(kMacroList);
   EXPECT_TRUE(GetWindowLongW(list, GWL_STYLE) & LVS_SHOWSELALWAYS);
-  ASSERT_EQ(ListCtl_ColumnCount(list), 3);
-  const wchar_t* titles[] = {L"名称", L"操作数", L"修改时间"};
-  for (int i = 0; i < 3; ++i) {
+  ASSERT_EQ(ListCtl_ColumnCount(list), 4);
+  const wchar_t* titles[] = {L"名称", L"操作数", L"修改时间", L"定时启动"};
+  for (int i = 0; i < 4; ++i) {
     wchar_t title[64] = {};
     ListCtl_Column(list, i, title, 64);
     EXPECT_STREQ(title, titles[i]);
@@ -665,6 +665,60 @@ TEST_F(MainWindowTest, MacroPageHoldsTheListButtonsAndOptions) {
   V().SetText(Control::PauseAfterMoveClick, "0");
   SendMessageW(main_, WM_COMMAND, MAKEWPARAM(kSaveOptions, BN_CLICKED), reinterpret_cast<LPARAM>(Item(kSaveOptions)));
   EXPECT_EQ(Core().State().pauseAfterMoveClickMs, 0);
+}
+
+// The tray choice and the play key take the free second line of group "热键"; the timed start
+// has a page of its own. None of them covers a control that was there before.
+TEST_F(MainWindowTest, PlayKeyTrayChoiceAndTimedStartStandInFreeRoom) {
+  const Expected cases[] = {
+      {"hide to tray", kHideToTray, L"运行时隐藏到托盘", 18, 269, 124, 20},
+      {"play key label", kPlayKeyLabel, L"播放热键：", 146, 270, 58, 20},
+      {"play key", kPlayKey, nullptr, 204, 267, 80, 22},
+      {"save play key", kSavePlayKey, L"设置", 288, 265, 38, 28},
+      {"schedule group", kScheduleGroup, L"宏管理中选中的宏的定时启动", 8, 96, 560, 150},
+      {"schedule time", kScheduleWhen, L"", 274, 120, 160, 20},
+      {"schedule on", kScheduleEnabled, L"启用定时启动", 18, 180, 150, 20},
+      {"save schedule", kSaveSchedule, L"保存定时", 18, 208, 96, 28},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HWND w = Item(c.id);
+    ASSERT_NE(w, nullptr);
+    const RECT r = RectInParent(w);
+    EXPECT_EQ(r.left, S(c.x));
+    EXPECT_EQ(r.top, S(c.y));
+    EXPECT_EQ(r.right - r.left, S(c.w));
+    EXPECT_EQ(r.bottom - r.top, S(c.h));
+    if (c.caption) {
+      EXPECT_EQ(Ctl_GetText(w), c.caption);
+    }
+  }
+  const int before[] = {kMacroList, kNewMacro, kRenameMacro, kCopyMacro, kDeleteMacro, kMakeCurrent, kImportMacro,
+                        kExportMacro, kOptionsGroup, kRecordKeyLabel, kRecordKey, kStartKeyLabel, kStartKey,
+                        kStopKeyLabel, kStopKey, kSaveHotKeys};
+  for (const int added : {kHideToTray, kPlayKeyLabel, kPlayKey, kSavePlayKey}) {
+    const RECT a = RectInParent(Item(added));
+    for (const int old : before) {
+      const RECT b = RectInParent(Item(old));
+      RECT both{};
+      EXPECT_FALSE(IntersectRect(&both, &a, &b)) << added << " covers " << old;
+    }
+  }
+  EXPECT_EQ(GetWindowLongW(Item(kHideToTray), GWL_STYLE) & BS_TYPEMASK, BS_AUTOCHECKBOX);
+  EXPECT_EQ(GetWindowLongW(Item(kScheduleEnabled), GWL_STYLE) & BS_TYPEMASK, BS_AUTOCHECKBOX);
+  ClickTab(3);
+  EXPECT_EQ(V().CurrentPage(), 3);
+  EXPECT_TRUE(IsWindowVisible(Item(kScheduleWhen)));
+  EXPECT_FALSE(IsWindowVisible(Item(kMacroList)));
+  EXPECT_EQ(V().ItemText(Control::ScheduleKind, 2), "每天");
+  // A schedule saved from the page reaches the store and the macro list's column.
+  V().MacroSelectRow(0);
+  V().SetSelection(Control::ScheduleKind, 2);
+  V().SetText(Control::ScheduleWhen, "08:00:00");
+  V().SetChecked(Control::ScheduleEnabled, true);
+  SendMessageW(main_, WM_COMMAND, MAKEWPARAM(kSaveSchedule, BN_CLICKED), reinterpret_cast<LPARAM>(Item(kSaveSchedule)));
+  EXPECT_TRUE(Core().GetStore().ReadMacroSettings(kFirstMacroId)->schedule.enabled);
+  EXPECT_EQ(ListCtl_ItemText(Item(kMacroList), 0, 3), L"每天 08:00:00");
 }
 
 TEST_F(MainWindowTest, ListKeysEditCopyMoveAndDeleteTheSelectedRow) {

@@ -2,6 +2,8 @@
 // timer per wait; the repetition timer is a window timer of the main window.
 #include "Win32EventLoop.h"
 
+#include <algorithm>
+
 #include "Failures.h"
 #include "Handles.h"
 #include "MessagePump.h"
@@ -136,6 +138,17 @@ void Win32EventLoop::ArmRepeatTimer(int32_t periodMs) {
   KillTimer(main_, kRepeatTimerId);
   if (periodMs > 0 && !SetTimer(main_, kRepeatTimerId, static_cast<UINT>(periodMs), nullptr))
     ReportFailure(L"SetTimer of the repetition timer");
+}
+
+void Win32EventLoop::ArmAlarm(int64_t delayMs) {
+  if (main_ == nullptr) return;
+  KillTimer(main_, kAlarmTimerId);
+  if (delayMs < 0) return;
+  // The system's timer may end early by its granularity: the core looks at the clock when it
+  // rings and arms again for what is left, so a start is never early.
+  const UINT ms = static_cast<UINT>(std::min<int64_t>(delayMs, 0x7FFFFFFF));
+  if (!SetTimer(main_, kAlarmTimerId, ms < USER_TIMER_MINIMUM ? USER_TIMER_MINIMUM : ms, nullptr))
+    ReportFailure(L"SetTimer of the timed starts' alarm");
 }
 
 }  // namespace xs::win

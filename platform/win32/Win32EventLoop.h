@@ -12,6 +12,9 @@ namespace xs::win {
 
 // Timer id of the repetition timer 时钟1 on the main window; its WM_TIMER goes to the core.
 inline constexpr UINT_PTR kRepeatTimerId = 1;
+// The timed starts' alarm (one notification, then killed) and the tray icon's refresh.
+inline constexpr UINT_PTR kAlarmTimerId = 3;
+inline constexpr UINT_PTR kTrayTimerId = 4;
 
 // The kind of timer a wait sleeps on. Each kind falls back to the next when the system refuses
 // it; None waits on the message queue alone with a computed timeout.
@@ -31,6 +34,7 @@ class Win32EventLoop final : public xs::EventLoop {
   // them, and each ends at its own deadline.
   void WaitUntil(int64_t deadlineMs, const std::function<bool()>& interrupted) override;
   void ArmRepeatTimer(int32_t periodMs) override;
+  void ArmAlarm(int64_t delayMs) override;
 
  private:
   HWND main_ = nullptr;

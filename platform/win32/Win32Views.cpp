@@ -75,6 +75,11 @@ Where WhereIs(Control c) {
     case Control::JitterMs: return {Surface::Main, kJitterMs, false};
     case Control::JitterPx: return {Surface::Main, kJitterPx, false};
     case Control::StopOnMouseMove: return {Surface::Main, kStopOnMouseMove, false};
+    case Control::PlayHotKey: return {Surface::Main, kPlayKey, false};
+    case Control::ScheduleKind: return {Surface::Main, kScheduleKind, true};
+    case Control::ScheduleWhen: return {Surface::Main, kScheduleWhen, false};
+    case Control::ScheduleEnabled: return {Surface::Main, kScheduleEnabled, false};
+    case Control::HideToTray: return {Surface::Main, kHideToTray, false};
   }
   return {Surface::Main, 0, false};
 }

@@ -28,6 +28,7 @@ App::App(const Ports& ports, std::string storePath)
       placeEditor_(list_, store_, ports.views, log_, locator_),
       macros_(store_, ports.views, log_, state_, list_, settings_),
       hotKeys_(store_, ports.views, log_, state_, ownHotKeys_),
+      triggers_(store_, ports.views, log_, state_, ownHotKeys_, ports.loop, ports.clock, hotKeys_),
       recordSink_(store_, list_),
       recording_(ports.hooks, ports.windows, locator_, ports.views, log_, state_, texts::kTitle) {
   playback_.pass.SetWindowPlacer(&placer_);
@@ -37,6 +38,38 @@ App::App(const Ports& ports, std::string storePath)
   });
   recording_.SetOnEndedItself([this] { macros_.OnTabPageChanged(); });  // the row count on page "宏管理"
   store_.SetTimeSource([this] { return StampText(ports_.clock.Now()); });
+  macros_.SetTriggers(&triggers_);
+  triggers_.SetPlayer([this](int64_t macroId) { PlayMacro(macroId); });
+  playback_.runs.SetOnCountedRunDone([this] { balloon_ = RunDoneBalloon(macros_.CurrentName()); });
+}
+
+namespace {
+constexpr char kHideToTrayOption[] = "运行时隐藏到托盘";
+}  // namespace
+
+TrayStatus App::Tray() {
+  TrayStatus status = TrayStatusOf(macros_.CurrentName(), state_);
+  if (recording_.Active()) status.look = TrayLook::Recording;
+  return status;
+}
+
+std::optional<std::string> App::TakeBalloon() { return std::exchange(balloon_, std::nullopt); }
+
+void App::OnHideToTrayClicked() {
+  const bool wanted = ports_.views.Checked(Control::HideToTray);
+  const std::pair<std::string_view, int64_t> value[] = {{kHideToTrayOption, wanted ? 1 : 0}};
+  if (!store_.SetOptions(value)) {
+    ports_.views.SetChecked(Control::HideToTray, hideToTray_);
+    ports_.views.ShowMessage(texts::kMacroStoreFailed, MessageIcon::Error);
+    return;
+  }
+  hideToTray_ = wanted;
+}
+
+void App::PlayMacro(int64_t macroId) {
+  if (state_.running == 1 || state_.countedRunActive || state_.passActive || state_.recording) return;
+  if (macros_.CurrentMacro() != macroId && !macros_.SwitchTo(macroId)) return;
+  playback_.runs.Start();
 }
 
 bool App::OnMainWindowCreated() {
@@ -54,9 +87,13 @@ bool App::OnMainWindowCreated() {
   // The keys are the stored choice, so they are registered once the store is open.
   hotKeys_.LoadAtStartup();
   macros_.LoadAtStartup();
+  triggers_.LoadAtStartup();
+  hideToTray_ = store_.ReadOption(kHideToTrayOption).value_or(0) == 1;
+  ports_.views.SetChecked(Control::HideToTray, hideToTray_);
   log_.AppendLog(texts::kInitialised);
   hotKeys_.LogTakenKeys();
   started_ = true;
+  triggers_.LogStartupLines();
   return true;
 }
 
@@ -66,12 +103,14 @@ void App::OnMainWindowDestroying() {
   // The hooks go and the last rows are kept while the store is still open.
   recording_.Stop();
   playback_.runs.OnClosing();
+  if (store_.IsConnected()) triggers_.OnClosing();
   store_.Disconnect();
 }
 
 void App::OnHotKey(int systemId) {
   const int id = ownHotKeys_.IdOf(systemId);
   if (id == 0) return;
+  if (triggers_.OnHotKey(id)) return;
   if (id == state_.recordHotKeyId) {
     ToggleRecording();
   } else if (id == state_.stopHotKeyId && recording_.Active()) {

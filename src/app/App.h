@@ -5,12 +5,14 @@
 #include <string>
 
 #include "app/LaunchRequest.h"
+#include "app/TrayStatus.h"
 #include "ports/Clock.h"
 #include "ports/HotKeys.h"
 #include "ports/InputHooks.h"
 #include "log/StatusLog.h"
 #include "ports/Views.h"
 #include "macros/MacroBook.h"
+#include "macros/MacroTriggers.h"
 #include "operations/Editors.h"
 #include "operations/OperationList.h"
 #include "operations/PlaceEditor.h"
@@ -62,6 +64,17 @@ class App {
   // A hot key of the main window, by the id the system reported: the record key (F2 unless
   // changed) toggles a recording; the stop key ends one when it is on; the rest go to the runs.
   void OnHotKey(int systemId);
+  // The timed starts' alarm rang.
+  void OnAlarm() { triggers_.OnAlarm(); }
+  // A macro's play key or timed start: it becomes current and plays with its own settings; nothing
+  // while a run, a pass or a recording is on.
+  void PlayMacro(int64_t macroId);
+  // The notification-area icon: its look and tip now; the balloon to show once (a counted run
+  // that ended by itself); "运行时隐藏到托盘" (kept in 选项), clicked and read.
+  TrayStatus Tray();
+  std::optional<std::string> TakeBalloon();
+  void OnHideToTrayClicked();
+  bool HideToTray() const { return hideToTray_; }
   // "取消/F4": ends a recording when one is on, else stops a run.
   void OnCancel();
   // "录制/F2" and F2: ends the recording when one is on. Otherwise (refused during a run) a new
@@ -97,6 +110,7 @@ class App {
   PlaceEditor& Place() { return placeEditor_; }
   MacroBook& Macros() { return macros_; }
   HotKeySettings& HotKeyOptions() { return hotKeys_; }
+  MacroTriggers& Triggers() { return triggers_; }
 
  private:
   Ports ports_;
@@ -118,10 +132,13 @@ class App {
   PlaceEditor placeEditor_;
   MacroBook macros_;
   HotKeySettings hotKeys_;
+  MacroTriggers triggers_;
   StoredRowSink recordSink_;
   RecordingSession recording_;  // after its sink: the session flushes into it when destroyed
   bool started_ = false;                   // the start-up sequence has run and the store is open
   std::optional<LaunchRequest> requested_;  // a play answered Playing, not begun yet
+  std::optional<std::string> balloon_;
+  bool hideToTray_ = false;
 };
 
 }  // namespace xs

@@ -25,9 +25,11 @@ const std::map<std::string, std::set<std::string>> kAllowedEdges = {
     {"placement", {"store", "log", "ports", "util"}},
     {"playback", {"operations", "log", "ports", "util", "placement"}},
     {"settings", {"store", "playback", "log", "ports", "util"}},
-    {"macrofile", {"store", "operations", "util"}},
+    // Timed starts as decisions on the local clock.
+    {"schedule", {"store", "ports", "util"}},
+    {"macrofile", {"store", "operations", "util", "schedule"}},
     {"recording", {"ports", "util", "store", "operations", "placement", "playback", "log"}},
-    {"macros", {"store", "operations", "playback", "settings", "macrofile", "log", "ports", "util"}},
+    {"macros", {"store", "operations", "playback", "settings", "macrofile", "log", "ports", "util", "schedule"}},
     // The console player: its own composition of the playback graph, beside app/.
     {"player", {"util", "ports", "log", "store", "operations", "placement", "playback", "macrofile"}},
     // The console recorder: the window's recorder over the ports, its rows listed and written to a file.
@@ -35,7 +37,7 @@ const std::map<std::string, std::set<std::string>> kAllowedEdges = {
     // The composition root: only platform code and tests include it.
     {"app",
      {"util", "ports", "log", "store", "operations", "placement", "playback", "settings", "macrofile", "macros",
-      "recording"}},
+      "recording", "schedule"}},
 };
 
 bool IsTestCode(const std::string& name) {

@@ -53,5 +53,14 @@ inline constexpr char kLaunchPlayingSuffix[] = "”....\r\n";
 // The second start, when the running copy does not answer.
 inline constexpr char kOtherCopyNoAnswer[] =
     "星梭已经在运行，但它在5秒内没有应答（可能正在关闭，或没有响应）。请稍后再试，或在任务管理器中结束它。";
+// The notification-area icon: its tip and its menu (启动, 停止 and 录制 take the buttons' captions,
+// which name their hot keys).
+inline constexpr char kTrayTipPrefix[] = "星梭 - 当前宏：";
+inline constexpr char kTrayRecording[] = "\n正在录制";
+inline constexpr char kTrayShowWindow[] = "显示窗口";
+inline constexpr char kTrayExit[] = "退出";
+inline constexpr char kTrayStartPrefix[] = "启动 ";
+inline constexpr char kTrayStopPrefix[] = "停止 ";
+inline constexpr char kTrayRecordPrefix[] = "录制 ";
 
 }  // namespace xs::texts

@@ -13,6 +13,8 @@
 #include "macrofile/MacroFile.h"
 #include "macrofile/RowKinds.h"
 #include "macrofile/Texts.h"
+#include "schedule/Schedule.h"
+#include "util/KeyNames.h"
 #include "util/TextToInt.h"
 #include "util/Utf8.h"
 
@@ -40,6 +42,45 @@ constexpr double kSpeedMin = 0.1, kSpeedMax = 10.0;
 
 // ---- settings: a missing one keeps its default ----
 
+constexpr std::pair<std::string_view, ScheduleKind> kScheduleKinds[] = {
+    {"once", ScheduleKind::Once}, {"daily", ScheduleKind::Daily}, {"everyMinutes", ScheduleKind::EveryMinutes}};
+
+// {"once": "2026-12-24 08:00:00"}, {"daily": "08:00:00"} or {"everyMinutes": 15}. A file never
+// starts anything by itself: the schedule always arrives switched off.
+void ReadSchedule(FieldReader& in, const Json& value, MacroSchedule& out) {
+  if (!value.is_object() || value.size() != 1) {
+    in.Refuse("schedule", texts::kMacroFileMustBeSchedule);
+    return;
+  }
+  const auto& [key, when] = *value.items().begin();
+  MacroSchedule schedule;
+  for (const auto& [name, kind] : kScheduleKinds)
+    if (key == name) schedule.kind = kind;
+  if (schedule.kind == ScheduleKind::EveryMinutes && when.is_number_integer()) {
+    schedule.when = when.dump();
+  } else if (schedule.kind != ScheduleKind::EveryMinutes && when.is_string()) {
+    schedule.when = when.get<std::string>();
+  }
+  if (schedule.kind == ScheduleKind::None || schedule.when.empty() || !ScheduleRefusal(schedule).empty()) {
+    in.Refuse("schedule", texts::kMacroFileMustBeSchedule);
+    return;
+  }
+  out = schedule;
+}
+
+Json ScheduleJson(const MacroSchedule& s) {
+  Json object = Json::object();
+  for (const auto& [name, kind] : kScheduleKinds) {
+    if (kind != s.kind) continue;
+    if (kind == ScheduleKind::EveryMinutes) {
+      object[std::string(name)] = TextToInt(s.when);
+    } else {
+      object[std::string(name)] = s.when;
+    }
+  }
+  return object;
+}
+
 void ReadSettings(FieldReader& in, MacroSettings& s) {
   in.Int("loopIntervalMs", kPositive, s.loopIntervalMs, Need::Optional);
   in.OneOf<bool>("mode", kModes, s.loop, Need::Optional);
@@ -50,6 +91,17 @@ void ReadSettings(FieldReader& in, MacroSettings& s) {
   in.Int("jitterPx", kNonNegative, s.jitterPx, Need::Optional);
   in.Bool("stopOnMouseMove", s.stopOnMouseMove, Need::Optional);
   in.Unsigned64("seed", s.seed);
+  std::string key;
+  if (in.Text("hotKey", key, Need::Optional) && !key.empty()) {
+    const auto chord = ChordOfText(key);
+    if (!chord) {
+      in.Refuse("hotKey", texts::kMacroFileMustBeHotKey);
+    } else {
+      s.playKey = chord->vk;
+      s.playKeyModifiers = chord->modifiers;
+    }
+  }
+  if (const Json* schedule = in.Field("schedule", Need::Optional)) ReadSchedule(in, *schedule, s.schedule);
   in.NoOtherKeys();
 }
 
@@ -66,6 +118,8 @@ std::vector<std::pair<const char*, Json>> SettingsFields(const MacroSettings& s)
       {"stopOnMouseMove", s.stopOnMouseMove},
   };
   if (s.seed) fields.emplace_back("seed", *s.seed);
+  if (s.playKey != 0) fields.emplace_back("hotKey", ChordText(s.playKey, s.playKeyModifiers));
+  if (s.schedule.kind != ScheduleKind::None) fields.emplace_back("schedule", ScheduleJson(s.schedule));
   return fields;
 }
 

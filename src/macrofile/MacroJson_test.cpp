@@ -256,7 +256,7 @@ TEST(MacroFileRead, TakesAByteOrderMarkWindowsLineEndsAndAnyKeyOrder) {
       "\"version\": 1, \"format\": \"xingsuo-macro\", \"settings\": {}}\r\n");
   ASSERT_TRUE(r.macro) << r.error;
   EXPECT_EQ(r.macro->name, "BOM");
-  ExpectSameMacro(*r.macro, MacroDocument{"BOM", {}, {Move("1", "2")}});
+  ExpectSameMacro(*r.macro, MacroDocument{"BOM", MacroSettings(), {Move("1", "2")}});
   // Speed may be written as a whole number, as a hand-made file would.
   const auto speed = ParseMacroJson(
       R"({"format": "xingsuo-macro", "version": 1, "name": "a", "settings": {"speed": 2}, "rows": []})");
@@ -265,7 +265,7 @@ TEST(MacroFileRead, TakesAByteOrderMarkWindowsLineEndsAndAnyKeyOrder) {
 }
 
 TEST(MacroFileWrite, AMacroRightAtBothLimitsIsWritten) {
-  const MacroDocument macro{"m", {}, {Delay("1"), Delay("2")}};
+  const MacroDocument macro{"m", MacroSettings(), {Delay("1"), Delay("2")}};
   const std::string text = WriteMacroJson(macro);
   std::string error;
   EXPECT_EQ(WriteMacroJson(macro, &error, MacroLimits{text.size(), 2}), text) << error;
@@ -537,6 +537,79 @@ TEST_P(MacroFileUnwritable, IsRefusedWithTheRowOrSettingNamed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MacroFileUnwritable, ::testing::ValuesIn(kUnwritable), CaseName<UnwritableCase>);
+
+}  // namespace
+}  // namespace xs
+
+namespace xs {
+namespace {
+
+// The play key and the timed start: written as the issue of the format says, read back with the
+// schedule always switched off (a file never starts anything by itself).
+TEST(MacroFilePlayKeyAndSchedule, ComeBackWithTheScheduleSwitchedOff) {
+  struct Case {
+    const char* name;
+    int key, modifiers;
+    MacroSchedule schedule;
+    const char* hotKeyText;   // "" when no key is written
+    const char* scheduleText;  // "" when no schedule is written
+  };
+  const Case cases[] = {
+      {"chord and once", 0x78, 2 | 1, {ScheduleKind::Once, "2026-12-24 08:00:00", true}, R"("hotKey": "Ctrl+Shift+F9")",
+       R"("schedule": {"once":"2026-12-24 08:00:00"})"},
+      {"all three modifiers in order", 'P', 1 | 2 | 4, {ScheduleKind::Daily, "08:00:00", false},
+       R"("hotKey": "Ctrl+Alt+Shift+P")", R"("schedule": {"daily":"08:00:00"})"},
+      {"a key alone, every 15", 0x13, 0, {ScheduleKind::EveryMinutes, "15", true}, R"("hotKey": "Pause")",
+       R"("schedule": {"everyMinutes":15})"},
+      {"neither", 0, 0, {}, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MacroDocument d;
+    d.name = "m";
+    d.settings.playKey = c.key;
+    d.settings.playKeyModifiers = c.modifiers;
+    d.settings.schedule = c.schedule;
+    std::string error;
+    const std::string text = WriteMacroJson(d, &error);
+    ASSERT_FALSE(text.empty()) << error;
+    EXPECT_EQ(text.find("hotKey") != std::string::npos, *c.hotKeyText != '\0');
+    if (*c.hotKeyText) {
+      EXPECT_NE(text.find(c.hotKeyText), std::string::npos) << text;
+    }
+    if (*c.scheduleText) {
+      EXPECT_NE(text.find(c.scheduleText), std::string::npos) << text;
+    }
+    const auto back = ParseMacroJson(text);
+    ASSERT_TRUE(back.macro) << back.error;
+    EXPECT_EQ(back.macro->settings.playKey, c.key);
+    EXPECT_EQ(back.macro->settings.playKeyModifiers, c.modifiers);
+    MacroSchedule off = c.schedule;
+    off.enabled = false;
+    EXPECT_EQ(back.macro->settings.schedule, off);
+  }
+}
+
+TEST(MacroFilePlayKeyAndSchedule, ModifiersInAnyOrderAndCaseAreRead) {
+  const auto r = ParseMacroJson(
+      R"({"format": "xingsuo-macro", "version": 1, "name": "a", "settings": {"hotKey": "shift+CTRL+num+"}, "rows": []})");
+  ASSERT_TRUE(r.macro) << r.error;
+  EXPECT_EQ(r.macro->settings.playKey, 0x6B);
+  EXPECT_EQ(r.macro->settings.playKeyModifiers, 3);
+}
+
+TEST(MacroFilePlayKeyAndSchedule, BadKeysAndSchedulesRefuseTheFile) {
+  for (const char* settings : {R"("hotKey": "Ctrl+Nothing")", R"("hotKey": 5)", R"("schedule": {"daily": "25:00:00"})",
+                               R"("schedule": {"everyMinutes": 0})", R"("schedule": {"everyMinutes": "15"})",
+                               R"("schedule": {"weekly": "08:00:00"})", R"("schedule": {})",
+                               R"("schedule": {"daily": "08:00:00", "everyMinutes": 5})", R"("schedule": "08:00:00")"}) {
+    SCOPED_TRACE(settings);
+    const auto r = ParseMacroJson(std::string(R"({"format": "xingsuo-macro", "version": 1, "name": "a", "settings": {)") +
+                                  settings + R"(}, "rows": []})");
+    EXPECT_FALSE(r.macro);
+    EXPECT_FALSE(r.error.empty());
+  }
+}
 
 }  // namespace
 }  // namespace xs

@@ -45,6 +45,9 @@ inline constexpr char kMacroFileMustBePositive[] = "1到2147483647之间的整�
 inline constexpr char kMacroFileMustBeNonNegative[] = "0到2147483647之间的整数";
 inline constexpr char kMacroFileMustBeKeyCode[] = "不为0的整数（-2147483648到2147483647）";
 inline constexpr char kMacroFileMustBeSpeed[] = "0.1到10之间的数";
+inline constexpr char kMacroFileMustBeHotKey[] = "形如 \"Ctrl+Shift+F9\" 的热键";
+inline constexpr char kMacroFileMustBeSchedule[] =
+    "形如 {\"once\": \"2026-12-24 08:00:00\"}、{\"daily\": \"08:00:00\"} 或 {\"everyMinutes\": 15}（1到10080）的定时";
 inline constexpr char kMacroFileMustBeNotches[] = "-100到100之间、不为0的整数";
 inline constexpr char kMacroFileMustBeRowText[] = "1到1000个字符的文本";
 inline constexpr char kMacroFileMustBeBool[] = "true或false";

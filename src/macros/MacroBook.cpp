@@ -4,7 +4,9 @@
 #include <utility>
 
 #include "macros/MacroNames.h"
+#include "macros/MacroTriggers.h"
 #include "macros/Texts.h"
+#include "schedule/Schedule.h"
 #include "util/TextToInt.h"
 
 namespace xs {
@@ -96,10 +98,41 @@ void MacroBook::Reload(std::optional<int64_t> select) {
   int selectRow = -1;
   for (const StoredMacro& m : macros_) {
     if (select && m.id == *select) selectRow = static_cast<int>(cells_.size());
-    cells_.push_back({m.id == current_ ? texts::kCurrentMark + m.name : m.name, IntToText(m.rowCount), m.modified});
+    const auto settings = store_.ReadMacroSettings(m.id);
+    cells_.push_back({m.id == current_ ? texts::kCurrentMark + m.name : m.name, IntToText(m.rowCount), m.modified,
+                      settings ? ScheduleCaption(settings->schedule) : std::string()});
   }
   views_.MacroRowsChanged(RowCount());
   views_.MacroSelectRow(selectRow);
+  OnMacroSelected();
+}
+
+std::string MacroBook::CurrentName() const {
+  for (const StoredMacro& m : macros_)
+    if (m.id == current_) return m.name;
+  return {};
+}
+
+void MacroBook::OnMacroSelected() {
+  const int row = views_.MacroSelectedRow();
+  if (!triggers_ || row < 0 || row >= RowCount()) return;
+  triggers_->ShowFor(macros_[static_cast<size_t>(row)].id);
+}
+
+void MacroBook::OnSavePlayKey() {
+  const auto row = SelectedOrSay();
+  if (!row || !triggers_) return;
+  const int64_t id = macros_[*row].id;
+  triggers_->OnSavePlayKey(id);
+  Reload(id);
+}
+
+void MacroBook::OnSaveSchedule() {
+  const auto row = SelectedOrSay();
+  if (!row || !triggers_) return;
+  const int64_t id = macros_[*row].id;
+  triggers_->OnSaveSchedule(id);
+  Reload(id);
 }
 
 std::optional<size_t> MacroBook::SelectedOrSay() {
@@ -198,6 +231,7 @@ void MacroBook::OnDelete() {
     return;
   }
   log_.AppendLog(texts::kMacroDeleted);
+  if (triggers_) triggers_->Reload();
   const auto left = store_.ReadMacros();
   // The row below takes the deleted one's place in the list, or the one above at the end.
   const size_t next = std::min(*row, left.size() - 1);
@@ -324,7 +358,11 @@ void MacroBook::OnSaveOptions() {
 std::optional<int64_t> MacroBook::AddDocument(const MacroDocument& document) {
   std::string name = CleanName(document.name);
   if (name.empty()) name = texts::kUnnamedMacro;
-  const auto id = store_.CreateMacro(UniqueName(name, store_.ReadMacros()), document.settings, document.rows);
+  name = UniqueName(name, store_.ReadMacros());
+  MacroSettings settings = document.settings;
+  if (triggers_) triggers_->Admit(settings, name);
+  const auto id = store_.CreateMacro(name, settings, document.rows);
+  if (id && triggers_) triggers_->Reload();
   if (id) Reload(*id);
   return id;
 }

@@ -24,8 +24,11 @@ enum MacroColumn : int {
   kMacroColName = 0,      // "名称", the current one marked
   kMacroColRowCount = 1,  // "操作数"
   kMacroColModified = 2,  // "修改时间"
-  kMacroColumnCount = 3,
+  kMacroColSchedule = 3,  // "定时启动"
+  kMacroColumnCount = 4,
 };
+
+class MacroTriggers;
 
 class MacroBook {
  public:
@@ -35,6 +38,8 @@ class MacroBook {
   // becomes current, without a log line.
   void LoadAtStartup();
   int64_t CurrentMacro() const { return current_; }
+  // The current macro's name as the list knows it (empty before start-up).
+  std::string CurrentName() const;
 
   // The macro list. A cell outside it reads as the empty text.
   int RowCount() const { return static_cast<int>(macros_.size()); }
@@ -54,6 +59,14 @@ class MacroBook {
   // "保存选项": the pause, speed, random offsets and the mouse-move stop, each checked, for the
   // current macro; the seed the macro carries is kept.
   void OnSaveOptions();
+  // The selected macro's play key ("设置" beside "播放热键") and timed start ("保存定时"); the
+  // controls show the selected macro's when the selection changes.
+  void OnSavePlayKey();
+  void OnSaveSchedule();
+  void OnMacroSelected();
+  // What registers the macros' keys and watches their schedules; told of every macro made or
+  // deleted, and asked about each one stored from a file or as a copy.
+  void SetTriggers(MacroTriggers* triggers) { triggers_ = triggers; }
   // A file chosen in the open dialog or dropped on the main window.
   void ImportFile(const std::string& path);
 
@@ -81,6 +94,7 @@ class MacroBook {
   RunState& state_;
   OperationList& list_;
   RunSettings& settings_;
+  MacroTriggers* triggers_ = nullptr;
   int64_t current_ = kFirstMacroId;
   std::vector<StoredMacro> macros_;
   std::vector<std::array<std::string, kMacroColumnCount>> cells_;

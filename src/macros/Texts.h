@@ -45,4 +45,38 @@ inline constexpr char kSpeedInvalid[] = "速度必须是0.1到10之间的数，�
 inline constexpr char kJitterMsInvalid[] = "随机延迟必须是不小于0的整数（毫秒），例如 20";
 inline constexpr char kJitterPxInvalid[] = "随机坐标必须是不小于0的整数（像素），例如 3";
 
+// A macro's own play key ("播放热键") and its timed start ("启用定时启动"). Lines with a name:
+// prefix + name + suffix.
+inline constexpr char kTimedStartPrefix[] = "系统提示：定时启动宏“";
+inline constexpr char kTimedStartSuffix[] = "”....\r\n";
+inline constexpr char kTimedSkipPrefix[] = "系统提示：宏“";
+inline constexpr char kTimedSkipSuffix[] = "”的定时启动因正在运行而跳过....\r\n";
+inline constexpr char kTimedMissedPrefix[] = "系统提示：错过了宏“";
+inline constexpr char kTimedMissedSuffix[] = "”的定时启动....\r\n";
+inline constexpr char kMacroLinePrefix[] = "系统提示：宏“";
+// After the name: the key, then one of these.
+inline constexpr char kPlayKeyTakenMiddle[] = "”的播放热键";
+inline constexpr char kPlayKeyTakenSuffix[] = "已被其他程序占用....\r\n";
+inline constexpr char kPlayKeyDroppedSuffix[] = "已被占用或不能作热键，宏未保留热键....\r\n";
+inline constexpr char kScheduleArrivesOffSuffix[] = "”的定时启动未启用：请在“宏管理”中勾选“启用定时启动”....\r\n";
+inline constexpr char kPlayKeySaved[] = "系统提示：播放热键保存成功....\r\n";
+inline constexpr char kScheduleSaved[] = "系统提示：定时启动保存成功....\r\n";
+// Refusals of a play key: prefix + key + middle + name + suffix.
+inline constexpr char kPlayKeyUsedPrefix[] = "热键";
+inline constexpr char kPlayKeyUsedByMacro[] = "已是宏“";
+inline constexpr char kPlayKeyUsedByMacroSuffix[] = "”的播放热键，请换一个键";
+inline constexpr char kPlayKeyUsedByAction[] = "已用于录制、启动或取消，请换一个键";
+inline constexpr char kPlayKeyWhileRecording[] = "正在录制，不能修改热键：请先结束录制";
+inline constexpr char kPlayKeyStoreFailed[] = "播放热键保存失败，请稍后再试";
+inline constexpr char kScheduleStoreFailed[] = "定时启动保存失败，请稍后再试";
+inline constexpr char kOncePast[] = "定时启动的时间已经过去，请选一个将来的时间";
+inline constexpr char kScheduleNeedsKind[] = "请先选择定时方式（一次、每天或每隔N分钟）";
+inline constexpr char kScheduleKindNone[] = "不定时";
+inline constexpr char kScheduleKindOnce[] = "一次";
+inline constexpr char kScheduleKindDaily[] = "每天";
+inline constexpr char kScheduleKindEvery[] = "每隔N分钟";
+// The entries of the schedule's combo box, in the order of ScheduleKind.
+inline constexpr const char* kScheduleKinds[] = {kScheduleKindNone, kScheduleKindOnce, kScheduleKindDaily,
+                                                 kScheduleKindEvery};
+
 }  // namespace xs::texts

@@ -62,7 +62,14 @@ bool PlaybackPass::Run() {
   // The user may have taken the mouse while the loop waited for this pass.
   watch_.Check();
   if (stopped()) return false;
+  state_.rowsInPass = n;
+  // Whatever ends the pass, the tip no longer names a row.
+  struct RowShown {
+    int32_t& row;
+    ~RowShown() { row = 0; }
+  } shown{state_.rowPlaying};
   for (int r = 0; r < n; ++r) {
+    state_.rowPlaying = r + 1;
     timer_.SetPeriod(0);
     // Input the system refuses is said as such, and the pass goes on with the next row.
     if (kindIs(r, texts::kKindMove)) {

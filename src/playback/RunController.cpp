@@ -95,6 +95,8 @@ void RunController::StopForMouse() {
 void RunController::RunCounted(int32_t count) {
   const uint64_t epoch = state_.stopEpoch;
   state_.countedRunActive = true;
+  state_.passesPlanned = *count;
+  state_.passCountAtRunStart = state_.passCount;
   BeginRun();
   // Across its passes: a paint between two passes would fall between two rows of input.
   const StatusLog::PaintHold hold(log_);
@@ -112,6 +114,7 @@ void RunController::RunCounted(int32_t count) {
     EndRun();
     // A button a "按下" holds stays down (F4 lets it go); a key never should.
     synth_.ReleaseHeldKeys();
+    if (onCountedRunDone_) onCountedRunDone_();
   }
 }
 

@@ -2,6 +2,7 @@
 // Start and stop, by button or hot key; the repetition timer's ticks. Every handler here may run
 // nested inside a pass (its waits dispatch messages); the RunState flags keep runs and passes
 // from nesting.
+#include <functional>
 #include <string>
 
 #include "log/StatusLog.h"
@@ -49,6 +50,8 @@ class RunController {
   void OnTimerTick();
   // The main window is closing: acts as a stop (releases held buttons).
   void OnClosing();
+  // Called when a counted run has played all its passes (not when stopped).
+  void SetOnCountedRunDone(std::function<void()> fn) { onCountedRunDone_ = std::move(fn); }
 
  private:
   bool RunActive() const;
@@ -68,6 +71,7 @@ class RunController {
   RunPace& pace_;
   MouseWatch& watch_;
   std::string idleTitle_;
+  std::function<void()> onCountedRunDone_;
 };
 
 }  // namespace xs

@@ -35,6 +35,12 @@ struct RunState {
   uint64_t stopEpoch = 0;         // raised by every effective stop; a pass ends when it changes
   bool recording = false;         // a recording is on: no run starts
   PlaybackOptions options;        // the current macro's
+  // Where a run is, for the notification area's tip: the passes a counted run plays (0 for a
+  // loop), the row being played (from 1; 0 between passes) and the rows of the pass.
+  int32_t passesPlanned = 0;
+  int32_t passCountAtRunStart = 0;  // passCount when the counted run began
+  int32_t rowPlaying = 0;
+  int32_t rowsInPass = 0;
 };
 
 }  // namespace xs

@@ -22,6 +22,9 @@ class EventLoop {
   // whose first tick comes one period later. The core's RepeatTimer applies the rules about
   // negative and unchanged periods; the adapter just arms.
   virtual void ArmRepeatTimer(int32_t periodMs) = 0;
+  // The timed starts' alarm: one notification to the core after delayMs (0 or more), replacing
+  // any alarm set before; a negative delay cancels it. A loop without one never rings.
+  virtual void ArmAlarm(int64_t /*delayMs*/) {}
 };
 
 }  // namespace xs

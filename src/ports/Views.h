@@ -61,6 +61,13 @@ enum class Control {
   JitterMs,             // "随机延迟 ±毫秒"
   JitterPx,             // "随机坐标 ±像素"
   StopOnMouseMove,      // check box "鼠标移动时停止运行"
+  // Page 2 "宏管理": the selected macro's own play key and timed start, and the program's tray
+  // choice.
+  PlayHotKey,           // "播放热键"
+  ScheduleKind,         // 0 "不定时", 1 "一次", 2 "每天", 3 "每隔N分钟"
+  ScheduleWhen,         // "2026-12-24 08:00:00", "08:00:00" or the minutes
+  ScheduleEnabled,      // check box "启用定时启动"
+  HideToTray,           // check box "运行时隐藏到托盘"
 };
 
 enum class MessageIcon { None = 0, Error = 16 };

@@ -7,6 +7,7 @@
 
 #include "settings/HotKeyRules.h"
 #include "settings/Texts.h"
+#include "util/KeyNames.h"
 
 namespace xs {
 namespace {
@@ -28,27 +29,6 @@ std::optional<HotKey> Decode(std::optional<int64_t> v) {
 
 bool Distinct(const HotKeyChoice& c) { return !(c.record == c.start || c.record == c.stop || c.start == c.stop); }
 
-std::string KeyName(int vk) {
-  // Appended, not "F" + to_string(...): GCC 12 warns falsely (-Wrestrict) on literal + temporary.
-  const auto numbered = [](const char* prefix, int n) { return std::string(prefix).append(std::to_string(n)); };
-  if (vk >= 0x70 && vk <= 0x87) return numbered("F", vk - 0x6F);
-  if ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z')) return std::string(1, static_cast<char>(vk));
-  if (vk >= 0x60 && vk <= 0x69) return numbered("Num", vk - 0x60);
-  static constexpr std::pair<int, std::string_view> kNames[] = {
-      {0x08, "Backspace"}, {0x09, "Tab"},      {0x0D, "Enter"},    {0x13, "Pause"},     {0x14, "CapsLock"},
-      {0x1B, "Esc"},       {0x20, "Space"},    {0x21, "PageUp"},   {0x22, "PageDown"},  {0x23, "End"},
-      {0x24, "Home"},      {0x25, "Left"},     {0x26, "Up"},       {0x27, "Right"},     {0x28, "Down"},
-      {0x2C, "PrintScreen"}, {0x2D, "Insert"}, {0x2E, "Delete"},   {0x6A, "Num*"},      {0x6B, "Num+"},
-      {0x6D, "Num-"},      {0x6E, "Num."},     {0x6F, "Num/"},     {0x90, "NumLock"},   {0x91, "ScrollLock"},
-      {0xBA, ";"},         {0xBB, "="},        {0xBC, ","},        {0xBD, "-"},         {0xBE, "."},
-      {0xBF, "/"},         {0xC0, "`"},        {0xDB, "["},        {0xDC, "\\"},        {0xDD, "]"},
-      {0xDE, "'"},
-  };
-  for (const auto& [code, name] : kNames)
-    if (code == vk) return std::string(name);
-  return numbered("键", vk);
-}
-
 }  // namespace
 
 std::string HotKeyName(const HotKey& key) {
@@ -56,7 +36,7 @@ std::string HotKeyName(const HotKey& key) {
   if (key.modifiers & HotKey::kCtrl) name += "Ctrl+";
   if (key.modifiers & HotKey::kShift) name += "Shift+";
   if (key.modifiers & HotKey::kAlt) name += "Alt+";
-  return name + KeyName(key.key);
+  return name + VirtualKeyName(key.key);
 }
 
 HotKeySettings::HotKeySettings(Store& store, Views& views, StatusLog& log, RunState& state, HotKeys& hotKeys)

@@ -34,6 +34,16 @@ struct StoredRunMode {
   std::string count;     // 运行次数 in decimal
 };
 
+// When the clock starts a macro (local time). The text is the kind's own: "2026-12-24 08:00:00"
+// for Once, "08:00:00" for Daily, the minutes ("15") for EveryMinutes.
+enum class ScheduleKind : int { None = 0, Once = 1, Daily = 2, EveryMinutes = 3 };
+struct MacroSchedule {
+  ScheduleKind kind = ScheduleKind::None;
+  std::string when;
+  bool enabled = false;  // "启用定时启动"
+  bool operator==(const MacroSchedule&) const = default;
+};
+
 // What a macro plays with besides its rows. The defaults are the first macro's.
 struct MacroSettings {
   int32_t loopIntervalMs = 20001;  // "无限循环": ms between passes
@@ -45,6 +55,9 @@ struct MacroSettings {
   int32_t jitterPx = 0;            // each move gets a random offset in [-N, +N] on each axis
   bool stopOnMouseMove = false;
   std::optional<uint64_t> seed;    // fixes the random source, so a run can be reproduced
+  int32_t playKey = 0;             // "播放热键": virtual-key code, 0 for none
+  int32_t playKeyModifiers = 0;    // with it: Shift 1, Ctrl 2, Alt 4
+  MacroSchedule schedule;
   bool operator==(const MacroSettings&) const = default;
 };
 

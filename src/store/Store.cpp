@@ -260,6 +260,9 @@ std::optional<std::string> SeedText(const std::optional<uint64_t>& seed) {
   return std::to_string(*seed);
 }
 
+// 播放热键: the key in the low byte, the modifiers in the next; a value out of range fails the CHECK.
+int64_t PlayKeyValue(const MacroSettings& m) { return int64_t{m.playKey} | (int64_t{m.playKeyModifiers} << 8); }
+
 }  // namespace
 
 // 运行时间 and 代码运行次数 are meant to hold one row each, but a user may edit the file. Reads and
@@ -423,11 +426,14 @@ std::optional<int64_t> Store::CreateMacro(std::string_view name, const MacroSett
   if (!t.Open()) return std::nullopt;
   Statement macro(db_,
                   "INSERT INTO 宏 (名称, 修改时间, 循环时间, 是否循环, 运行次数, 移动点击停顿, 速度, 时间抖动, "
-                  "位置抖动, 移动即停, 随机种子) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
+                  "位置抖动, 移动即停, 随机种子, 播放热键, 定时方式, 定时, 定时启用) "
+                  "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)");
   macro.Text(1, name).Text(2, now_ ? now_() : std::string()).Int(3, m.loopIntervalMs).Int(4, m.loop ? 1 : 0);
   macro.Int(5, m.count).Int(6, m.pauseAfterMoveClickMs).Double(7, m.speed).Int(8, m.jitterMs).Int(9, m.jitterPx);
   macro.Int(10, m.stopOnMouseMove ? 1 : 0);
   if (const auto seed = SeedText(m.seed)) macro.Text(11, *seed); else macro.Null(11);
+  macro.Int(12, PlayKeyValue(m)).Int(13, static_cast<int>(m.schedule.kind)).Text(14, m.schedule.when);
+  macro.Int(15, m.schedule.enabled ? 1 : 0);
   const auto id = InsertedId(db_, macro);
   if (!id) return std::nullopt;
   // One prepared statement for every row: a macro of 100,000 rows is stored in a fraction of a second.
@@ -459,8 +465,8 @@ bool Store::DeleteMacro(int64_t id) {
 
 std::optional<MacroSettings> Store::ReadMacroSettings(int64_t id) {
   Statement s(db_,
-              "SELECT 循环时间, 是否循环, 运行次数, 移动点击停顿, 速度, 时间抖动, 位置抖动, 移动即停, 随机种子 "
-              "FROM 宏 WHERE ID = ?1");
+              "SELECT 循环时间, 是否循环, 运行次数, 移动点击停顿, 速度, 时间抖动, 位置抖动, 移动即停, 随机种子, "
+              "播放热键, 定时方式, 定时, 定时启用 FROM 宏 WHERE ID = ?1");
   s.Int(1, id);
   if (!s.Row()) return std::nullopt;
   MacroSettings m;
@@ -478,6 +484,11 @@ std::optional<MacroSettings> Store::ReadMacroSettings(int64_t id) {
     const unsigned long long v = std::strtoull(seed.c_str(), &end, 10);
     if (!seed.empty() && end && *end == '\0') m.seed = v;
   }
+  m.playKey = static_cast<int32_t>(s.Int64(9) & 0xFF);
+  m.playKeyModifiers = static_cast<int32_t>(s.Int64(9) >> 8);
+  m.schedule.kind = static_cast<ScheduleKind>(s.Int64(10));
+  m.schedule.when = s.Field(11);
+  m.schedule.enabled = s.Int64(12) != 0;
   if (id == kFirstMacroId) {
     // The first macro's run settings are the older tables' (an empty table leaves the default).
     const std::string interval = ReadLoopInterval(id);
@@ -498,6 +509,22 @@ bool Store::SetMacroOptions(int64_t id, const MacroSettings& m) {
   s.Int(5, m.stopOnMouseMove ? 1 : 0);
   if (const auto seed = SeedText(m.seed)) s.Text(6, *seed); else s.Null(6);
   s.Int(7, id);
+  return WriteStamped(id, [&] { return s.Changed(); });
+}
+
+bool Store::SetMacroPlayKey(int64_t id, int32_t key, int32_t modifiers) {
+  if (key < 0 || key > 0xFF || modifiers < 0 || modifiers > 0xFF) return false;
+  MacroSettings m;
+  m.playKey = key;
+  m.playKeyModifiers = modifiers;
+  return WriteStamped(id, [&] {
+    return Statement(db_, "UPDATE 宏 SET 播放热键 = ?1 WHERE ID = ?2").Int(1, PlayKeyValue(m)).Int(2, id).Changed();
+  });
+}
+
+bool Store::SetMacroSchedule(int64_t id, const MacroSchedule& schedule) {
+  Statement s(db_, "UPDATE 宏 SET 定时方式 = ?1, 定时 = ?2, 定时启用 = ?3 WHERE ID = ?4");
+  s.Int(1, static_cast<int>(schedule.kind)).Text(2, schedule.when).Int(3, schedule.enabled ? 1 : 0).Int(4, id);
   return WriteStamped(id, [&] { return s.Changed(); });
 }
 

@@ -101,6 +101,10 @@ class Store {
   // The options of a macro other than its loop interval, mode and count (those have their own
   // calls above and below): the pause after moves and clicks, speed, jitter, stop on mouse move, seed.
   bool SetMacroOptions(int64_t id, const MacroSettings& settings);
+  // A macro's own play key (0 for none) and its timed start; false when no macro has that ID or a
+  // value is out of range.
+  bool SetMacroPlayKey(int64_t id, int32_t key, int32_t modifiers);
+  bool SetMacroSchedule(int64_t id, const MacroSchedule& schedule);
   // The macro the program shows and plays; nullopt when none is recorded.
   std::optional<int64_t> ReadCurrentMacro();
   bool SetCurrentMacro(int64_t id);

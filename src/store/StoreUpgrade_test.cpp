@@ -21,6 +21,8 @@ using ::xs::testing::QueryText;
 using ::xs::testing::ReadBytes;
 using ::xs::testing::TempDir;
 
+constexpr int32_t HotKeyCtrlShift = 3;
+
 class StoreUpgrade : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -136,6 +138,57 @@ TEST_F(StoreUpgrade, ATextRowKeepsAThousandCharactersAndOtherRowsStillFifty) {
   EXPECT_FALSE(store.InsertOperation(StoredOperation{0, "输入文本", "0", "0", thousand + "x", "", "", "0"}));
   EXPECT_FALSE(store.InsertOperation(StoredOperation{0, "键盘操作", "0", "0", std::string(51, '1'), "", "", "0"}));
   EXPECT_TRUE(store.InsertOperation(StoredOperation{0, "键盘操作", "0", "0", std::string(50, '1'), "", "", "0"}));
+}
+
+// Version 5: a file of version 3 with several macros keeps every macro, setting and row; each
+// macro starts with no play key and no timed start, and then keeps the ones it is given.
+TEST_F(StoreUpgrade, VersionThreeKeepsEveryMacroAndGainsPlayKeysAndSchedules) {
+  {
+    Store older;
+    ASSERT_TRUE(older.Connect(path));
+    MacroSettings settings;
+    settings.loop = false;
+    settings.count = 3;
+    settings.speed = 2.5;
+    settings.seed = 42;
+    ASSERT_TRUE(older.CreateMacro("second", settings, std::vector<StoredOperation>{{0, "延迟", "0", "0", "", "", "", "75"}}));
+  }
+  // Back to what version 3 was: the columns of version 5 gone, the version said as 3.
+  ASSERT_TRUE(ExecSql(path,
+                      "ALTER TABLE 宏 DROP COLUMN 播放热键; ALTER TABLE 宏 DROP COLUMN 定时方式; "
+                      "ALTER TABLE 宏 DROP COLUMN 定时; ALTER TABLE 宏 DROP COLUMN 定时启用; PRAGMA user_version = 3;"));
+  const std::string rowsBefore = QueryText(path, "SELECT group_concat(ID || 类型 || 延迟 || 宏, ';') FROM 数据存放");
+  const std::string macrosBefore = QueryText(path, "SELECT group_concat(ID || 名称 || 是否循环 || 运行次数 || 速度 || 随机种子, ';') FROM 宏");
+
+  ASSERT_TRUE(store.Connect(path));
+  EXPECT_EQ(QueryText(path, "PRAGMA user_version"), "5");
+  EXPECT_EQ(QueryText(path, "SELECT group_concat(ID || 类型 || 延迟 || 宏, ';') FROM 数据存放"), rowsBefore);
+  EXPECT_EQ(QueryText(path, "SELECT group_concat(ID || 名称 || 是否循环 || 运行次数 || 速度 || 随机种子, ';') FROM 宏"),
+            macrosBefore);
+  const auto macros = store.ReadMacros();
+  ASSERT_EQ(macros.size(), 2u);
+  for (const auto& macro : macros) {
+    const auto settings = store.ReadMacroSettings(macro.id);
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->playKey, 0);
+    EXPECT_EQ(settings->schedule, MacroSchedule{});
+  }
+
+  const MacroSchedule daily{ScheduleKind::Daily, "08:00:00", true};
+  ASSERT_TRUE(store.SetMacroPlayKey(macros[1].id, 0x78, HotKeyCtrlShift));
+  ASSERT_TRUE(store.SetMacroSchedule(macros[1].id, daily));
+  EXPECT_FALSE(store.SetMacroPlayKey(999, 0x78, 0)) << "no such macro";
+  EXPECT_FALSE(store.SetMacroPlayKey(macros[1].id, 0x100, 0)) << "not a key code";
+  EXPECT_FALSE(store.SetMacroSchedule(macros[1].id, MacroSchedule{ScheduleKind::Once, std::string(20, '1'), false}));
+  store.Disconnect();
+  ASSERT_TRUE(store.Connect(path));
+  const auto settings = store.ReadMacroSettings(macros[1].id);
+  ASSERT_TRUE(settings);
+  EXPECT_EQ(settings->playKey, 0x78);
+  EXPECT_EQ(settings->playKeyModifiers, HotKeyCtrlShift);
+  EXPECT_EQ(settings->schedule, daily);
+  EXPECT_EQ(settings->count, 3);
+  EXPECT_EQ(settings->seed, 42u);
 }
 
 // A newer file may hold what this program cannot keep; a file without a version was never ours.
