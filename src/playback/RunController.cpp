@@ -95,7 +95,7 @@ void RunController::StopForMouse() {
 void RunController::RunCounted(int32_t count) {
   const uint64_t epoch = state_.stopEpoch;
   state_.countedRunActive = true;
-  state_.passesPlanned = *count;
+  state_.passesPlanned = count;
   state_.passCountAtRunStart = state_.passCount;
   BeginRun();
   // Across its passes: a paint between two passes would fall between two rows of input.
