@@ -13,6 +13,7 @@
 #include "macrofile/MacroFile.h"
 #include "macrofile/RowKinds.h"
 #include "macrofile/Texts.h"
+#include "util/Speed.h"
 #include "util/TextToInt.h"
 #include "util/Utf8.h"
 
@@ -36,7 +37,6 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr macrofile::IntRange kPositive{1, macrofile::kInt32Max, texts::kMacroFileMustBePositive};
 constexpr macrofile::IntRange kNonNegative{0, macrofile::kInt32Max, texts::kMacroFileMustBeNonNegative};
 constexpr macrofile::Choice<bool> kModes[] = {{"loop", true}, {"count", false}};
-constexpr double kSpeedMin = 0.1, kSpeedMax = 10.0;
 
 // ---- settings: a missing one keeps its default ----
 
