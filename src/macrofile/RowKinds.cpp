@@ -143,7 +143,7 @@ bool WritePlace(const StoredOperation& row, RowWriter& out) {
   if (!IsProcessName(row.param1)) {
     return out.Fail(FillText(texts::kMacroExportNoProcess, {IntToText(static_cast<int64_t>(out.RowNumber())), row.param1}));
   }
-  return out.Text("process", row.param1) && out.Int("top", row.x, texts::kMacroFileColumnX) &&
+  return out.Text("process", row.param1, texts::kMacroFileColumnParam1) && out.Int("top", row.x, texts::kMacroFileColumnX) &&
          out.Int("left", row.y, texts::kMacroFileColumnY);
 }
 
@@ -184,7 +184,7 @@ bool WriteText(const StoredOperation& row, RowWriter& out) {
   if (row.param1.empty()) {
     return out.Fail(FillText(texts::kMacroExportNoText, {IntToText(static_cast<int64_t>(out.RowNumber()))}));
   }
-  return out.Text("text", row.param1);
+  return out.Text("text", row.param1, texts::kMacroFileColumnParam1);
 }
 
 constexpr RowKind kRowKinds[] = {
@@ -243,6 +243,19 @@ bool WriteRow(const StoredOperation& row, size_t rowNumber, std::string& out, st
   return false;
 }
 
+std::string RowFieldsText(const StoredOperation& row) {
+  std::string object, error;
+  if (!WriteRow(row, 1, object, error)) return {};
+  const Json parsed = Json::parse(object, nullptr, false);
+  std::string fields;
+  for (const auto& [key, value] : parsed.items()) {
+    if (key == "kind") continue;
+    if (!fields.empty()) fields += ' ';
+    fields += key + '=' + value.dump(-1, ' ', false, Json::error_handler_t::replace);
+  }
+  return fields;
+}
+
 // ---- RowWriter ----
 
 RowWriter::RowWriter(std::string& out, size_t rowNumber, std::string& error)
@@ -294,9 +307,11 @@ bool RowWriter::IntList(std::string_view key, std::span<const int32_t> values) {
   return true;
 }
 
-bool RowWriter::Text(std::string_view key, const std::string& value) {
+bool RowWriter::Text(std::string_view key, const std::string& value, const char* column) {
+  if (!IsValidUtf8(value))
+    return Fail(FillText(texts::kMacroExportNotUtf8, {IntToText(static_cast<int64_t>(rowNumber_)), column}));
   Key(key);
-  out_ += Json(value).dump(-1, ' ', false, Json::error_handler_t::replace);
+  out_ += Json(value).dump(-1, ' ', false, Json::error_handler_t::strict);
   return true;
 }
 
