@@ -53,6 +53,14 @@ void ReadSettings(FieldReader& in, MacroSettings& s) {
   in.NoOtherKeys();
 }
 
+// Every key ReadSettings asks for: the values of others are not kept while a file is read.
+bool IsSettingsKey(std::string_view key) {
+  static constexpr std::string_view kKeys[] = {"loopIntervalMs", "mode",     "count",           "pauseAfterMoveClickMs",
+                                               "speed",          "jitterMs", "jitterPx",        "stopOnMouseMove",
+                                               "seed"};
+  return std::find(std::begin(kKeys), std::end(kKeys), key) != std::end(kKeys);
+}
+
 // The settings in the order they are written; the seed only when there is one.
 std::vector<std::pair<const char*, Json>> SettingsFields(const MacroSettings& s) {
   std::vector<std::pair<const char*, Json>> fields = {
@@ -116,13 +124,9 @@ bool StartsNoUtf8Character(std::string_view text, size_t offset) {
 // that a later syntax error, a foreign format or a newer version is told before that fault.
 class MacroSax final : public nlohmann::json_sax<Json> {
  public:
-  MacroSax(std::string_view text, const MacroLimits& limits) : text_(text), limits_(limits) {
-    // Room for every row at once rather than growing (and moving seven texts per row each time):
-    // each row has a "kind", so their count bounds the rows, and the limit bounds the room.
-    size_t kinds = 0;
-    for (size_t at = text.find("\"kind\""); at != std::string_view::npos; at = text.find("\"kind\"", at + 6)) ++kinds;
-    rowsRead_.reserve(std::min(kinds, limits.maxRows));
-  }
+  // No room is reserved on a guess (a count of "kind" texts before the syntax is checked let a
+  // hostile file reserve hundreds of MiB): the rows grow as they are read.
+  MacroSax(std::string_view text, const MacroLimits& limits) : text_(text), limits_(limits) {}
 
   bool null() override { return Value(nullptr); }
   bool boolean(bool v) override { return Value(v); }
@@ -247,6 +251,13 @@ bool MacroSax::key(string_t& k) {
       slot_ = nullptr;  // its value is not kept
       return true;
     }
+  }
+  if ((object == settings_ && !IsSettingsKey(k)) || (object == &row_ && !macrofile::IsRowKey(k))) {
+    // Kept as a name only, for the unknown-key message in its usual place; its value, which may
+    // be a file's worth of anything, is read through and dropped.
+    (*object)[k] = nullptr;
+    slot_ = nullptr;
+    return true;
   }
   slot_ = &(*object)[k];
   return true;

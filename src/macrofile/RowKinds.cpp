@@ -1,5 +1,6 @@
 #include "macrofile/RowKinds.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 #include <vector>
@@ -197,6 +198,10 @@ constexpr RowKind kRowKinds[] = {
     {"text", texts::kKindText, ReadText, WriteText},
 };
 
+// Every key the kinds above read.
+constexpr std::string_view kRowKeys[] = {"kind",  "x",       "y",       "button", "action", "ms",  "codes",
+                                         "notches", "process", "top", "left",   "text"};
+
 std::string KindNames() {
   std::string out;
   for (const RowKind& kind : kRowKinds) {
@@ -241,6 +246,10 @@ bool WriteRow(const StoredOperation& row, size_t rowNumber, std::string& out, st
   }
   error = FillText(texts::kMacroExportUnknownKind, {IntToText(static_cast<int64_t>(rowNumber)), row.kind});
   return false;
+}
+
+bool IsRowKey(std::string_view key) {
+  return std::find(std::begin(kRowKeys), std::end(kRowKeys), key) != std::end(kRowKeys);
 }
 
 std::string RowFieldsText(const StoredOperation& row) {

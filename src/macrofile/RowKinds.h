@@ -49,6 +49,10 @@ struct RowKind {
 
 std::span<const RowKind> RowKinds();
 
+// A key some kind of row reads ("kind", "x", "codes" …): the values of other keys are not kept
+// while a file is read. A new kind with a new key adds it to the list beside the table.
+bool IsRowKey(std::string_view key);
+
 // One row of the file into the store's form; false with the message (row counted from 1).
 bool ReadRow(const Json& value, size_t rowNumber, StoredOperation& row, std::string& error);
 // One store row as the file's object, appended to out; false with the message.
