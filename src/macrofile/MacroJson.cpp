@@ -133,7 +133,7 @@ class MacroSax final : public nlohmann::json_sax<Json> {
   bool number_integer(number_integer_t v) override { return Value(v); }
   bool number_unsigned(number_unsigned_t v) override { return Value(v); }
   bool number_float(number_float_t v, const string_t&) override { return Value(v); }
-  bool string(string_t& v) override { return Value(std::move(v)); }
+  bool string(string_t& v) override;
   bool binary(binary_t&) override { return false; }  // only binary formats have these
   bool start_object(std::size_t) override { return Open(Json::object()); }
   bool end_object() override { return Close(); }
@@ -197,6 +197,19 @@ Json* MacroSax::Place(Json&& v) {
   }
   parent->push_back(std::move(v));
   return &parent->back();
+}
+
+bool MacroSax::string(string_t& v) {
+  // No text of a row may be longer than kMaxTextRowChars characters: a longer one is refused the
+  // same way when only its first ones are kept (more than the limit, and more than a message shows),
+  // and a file of one huge text does not hold it twice more while it is checked.
+  constexpr size_t kKeptBytes = 4 * kMaxTextRowChars + 4;
+  if (!stack_.empty() && stack_.back() == &row_ && v.size() > kKeptBytes) {
+    size_t end = kKeptBytes;
+    while (end > 0 && (static_cast<unsigned char>(v[end]) & 0xC0) == 0x80) --end;
+    return Value(Json(v.substr(0, end)));
+  }
+  return Value(std::move(v));
 }
 
 bool MacroSax::Value(Json&& v) {
