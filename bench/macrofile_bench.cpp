@@ -60,8 +60,13 @@ Stats Time(int runs, F&& f) {
 }
 
 std::string RowsText(int rows) {
-  std::string s = std::to_string(rows);
-  for (int i = static_cast<int>(s.size()) - 3; i > 0; i -= 3) s.insert(static_cast<size_t>(i), ",");
+  // Built forwards (GCC 12 warns of an overlap that cannot happen in an insert into the middle).
+  const std::string digits = std::to_string(rows);
+  std::string s;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) s += ',';
+    s += digits[i];
+  }
   return s;
 }
 

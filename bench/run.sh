@@ -56,7 +56,7 @@ mkdir -p "$OUT"
 : >"$FIGURES"
 configure "$HOST_BUILD" || xs_die "host configure failed"
 configure "$WIN_BUILD" -DCMAKE_TOOLCHAIN_FILE="$XS_ROOT/cmake/mingw-w64.cmake" || xs_die "Windows configure failed"
-cmake --build "$HOST_BUILD" --target operations_reload_bench macrofile_bench macros_bench || failed+=("host build")
+cmake --build "$HOST_BUILD" --target operations_reload_bench macrofile_bench macros_bench hostile_import_bench || failed+=("host build")
 # The start-up yardstick empty_window is a GUI program as small as a window allows, linked like
 # xingsuo.exe.
 cmake --build "$WIN_BUILD" --target xingsuo xstarget xsdriver log_bench timeline_bench startup_bench stop_latency_bench \
@@ -90,6 +90,10 @@ fi
 if [ -x "$HOST_BUILD/bench/macrofile_bench" ]; then
   # Prints its FIGURE lines itself.
   run macrofile 600 "$HOST_BUILD/bench/macrofile_bench"
+fi
+if [ -x "$HOST_BUILD/bench/hostile_import_bench" ]; then
+  # Prints its FIGURE lines itself; seven 64 MiB files, a few minutes on a busy machine.
+  run import 900 "$HOST_BUILD/bench/hostile_import_bench"
 fi
 if [ -x "$HOST_BUILD/bench/macros_bench" ]; then
   if run macros 900 "$HOST_BUILD/bench/macros_bench"; then

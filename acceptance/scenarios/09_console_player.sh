@@ -25,26 +25,37 @@ cat >"$macro" <<JSON
   {"kind": "delay", "ms": 50},
   {"kind": "keys", "codes": [13]},
   {"kind": "click", "button": "middle", "action": "down"},
-  {"kind": "click", "button": "middle", "action": "up"}]}
+  {"kind": "click", "button": "middle", "action": "up"},
+  {"kind": "wheel", "notches": 2},
+  {"kind": "wheel", "notches": -1},
+  {"kind": "text", "text": "你好\n好"}]}
 JSON
 
-# The target's messages in the shared form; a double click's second press is a press.
+# The target's messages in the shared form; a double click's second press is a press; a wheel
+# turn is a line a notch; a typed character is "char U+XXXX" (under wine the character of a
+# VK_PACKET key, natively the text of a key that is none of the key rows' keys).
 wine_events() {
   target_events | awk '
     /BUTTON(DOWN|DBLCLK)/ { b = substr($1, 4, 1); n = (b == "L") ? 1 : (b == "R") ? 3 : 2
                             split($3, p, "="); print "press " n " @" p[2]; next }
     /BUTTONUP/            { b = substr($1, 4, 1); n = (b == "L") ? 1 : (b == "R") ? 3 : 2; print "release " n; next }
-    /KEYDOWN/             { split($2, v, "="); print "key+ " v[2]; next }
-    /KEYUP/               { split($2, v, "="); print "key- " v[2]; next }'
+    /WM_MOUSEWHEEL/       { split($2, d, "="); for (i = 0; i < (d[2] < 0 ? -d[2] : d[2]) / 120; i++) print "wheel " (d[2] < 0 ? "-" : "+"); next }
+    /KEYDOWN/             { split($2, v, "="); packet = v[2] == 231; if (!packet) print "key+ " v[2]; next }
+    /WM_CHAR/             { split($2, c, "="); if (packet) printf "char U+%04X\n", c[2]; next }
+    /KEYUP/               { split($2, v, "="); if (v[2] != 231) print "key- " v[2]; next }'
 }
 native_events() {  # <record>
   awk '
     BEGIN { vk["Control_L"] = 17; vk["a"] = 65; vk["A"] = 65; vk["Return"] = 13 }
+    $3 == "ButtonPress" && ($4 == "button=4" || $4 == "button=5") { print "wheel " ($4 == "button=4" ? "+" : "-"); next }
+    $3 == "ButtonRelease" && ($4 == "button=4" || $4 == "button=5") { next }
     $3 == "ButtonPress"   { split($4, b, "="); split($5, p, "="); print "press " b[2] " @" p[2]; next }
     $3 == "ButtonRelease" { split($4, b, "="); print "release " b[2]; next }
     $3 == "KeyPress" || $3 == "KeyRelease" {
-      for (i = 4; i <= NF; i++) if ($i ~ /^sym=/) s = substr($i, 5)
-      print ($3 == "KeyPress" ? "key+ " : "key- ") (s in vk ? vk[s] : s) }' "$1"
+      s = ""; t = ""
+      for (i = 4; i <= NF; i++) { if ($i ~ /^sym=/) s = substr($i, 5); if ($i ~ /^text=/) t = substr($i, 6) }
+      if (s in vk) print ($3 == "KeyPress" ? "key+ " : "key- ") vk[s]
+      else if ($3 == "KeyPress") print "char " t }' "$1"
 }
 
 want="press 1 @$PX,$PY
@@ -60,7 +71,15 @@ key- 65
 key+ 13
 key- 13
 press 2 @$PX,$PY
-release 2"
+release 2
+wheel +
+wheel +
+wheel -
+char U+4F60
+char U+597D
+key+ 13
+key- 13
+char U+597D"
 
 target_start 200 100 400 300
 xfocus target
@@ -74,6 +93,9 @@ check_eq "xingsuo-play.exe: the window's log lines" "系统提示：执行鼠标
 系统提示：执行键盘类操作成功....
 系统提示：执行鼠标类操作成功....
 系统提示：执行鼠标类操作成功....
+系统提示：执行鼠标滚轮操作成功....
+系统提示：执行鼠标滚轮操作成功....
+系统提示：执行文本输入操作成功....
 系统提示：代码执行次数为：1" "$out"
 sleep 0.5
 check_eq "xingsuo-play.exe: the wine target got every row, in order, at the point" "$want" "$(wine_events)"

@@ -66,6 +66,7 @@ class Receiver {
     XChangeProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&pid), 1);
     stopAtom_ = XInternAtom(display, "XS_TEST_STOP", False);
+    markAtom_ = XInternAtom(display, "XS_TEST_MARK", False);
     reader_ = std::thread([this] { Read(); });
     XMapWindow(display, window);
     XFlush(display);
@@ -87,21 +88,31 @@ class Receiver {
     XCloseDisplay(display);
   }
 
-  // Waits (at most a second) for the next event of a type not waited for before.
+  // Waits for the next event of a type not waited for before. The limit only ends a wait for
+  // something that never comes; a loaded machine may take seconds.
   void WaitFor(int type) {
     std::unique_lock<std::mutex> lock(mutex_);
     const size_t seen = waited_[type];
-    if (!changed_.wait_for(lock, std::chrono::seconds(1), [&] { return counts_[type] > seen; }))
+    if (!changed_.wait_for(lock, kEventLimit, [&] { return counts_[type] > seen; }))
       ADD_FAILURE() << "no event of type " << type;
     waited_[type] = counts_[type];
   }
 
   // The key and button events that came since the last call: "+a" / "-a" for keys (the keysym
-  // the modifiers make), "+B1" / "-B1" for buttons.
+  // the modifiers make), "+B1" / "-B1" for buttons. A mark sent to the window after the sender's
+  // requests (each send ends with a round trip) comes after their events: once the reader has it,
+  // every event they made has been read, however slow the machine.
   std::vector<std::string> Events() {
-    XSync(display, False);
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    std::lock_guard<std::mutex> lock(mutex_);
+    XEvent mark{};
+    mark.xclient.type = ClientMessage;
+    mark.xclient.window = window;
+    mark.xclient.message_type = markAtom_;
+    mark.xclient.format = 32;
+    std::unique_lock<std::mutex> lock(mutex_);
+    const size_t marksBefore = marks_;
+    XSendEvent(display, window, False, NoEventMask, &mark);
+    XFlush(display);
+    if (!changed_.wait_for(lock, kEventLimit, [&] { return marks_ > marksBefore; })) ADD_FAILURE() << "the mark never came";
     return std::exchange(events_, {});
   }
 
@@ -121,6 +132,7 @@ class Receiver {
       switch (e.type) {
         case ClientMessage:
           if (e.xclient.message_type == stopAtom_) return;
+          if (e.xclient.message_type == markAtom_) ++marks_;
           break;
         case MappingNotify:
           XRefreshKeyboardMapping(&e.xmapping);
@@ -147,7 +159,10 @@ class Receiver {
     }
   }
 
+  static constexpr std::chrono::seconds kEventLimit{20};
   Atom stopAtom_ = 0;
+  Atom markAtom_ = 0;
+  size_t marks_ = 0;
   std::thread reader_;
   std::mutex mutex_;
   std::condition_variable changed_;
@@ -533,10 +548,11 @@ class FakeWindowManager {
     XDestroyWindow(d, check);
     XCloseDisplay(d);
   }
-  // The first _NET_MOVERESIZE_WINDOW message that came: l[0..4].
+  // The first _NET_MOVERESIZE_WINDOW message that came: l[0..4]. Looks for up to 20 s: the limit
+  // only ends a wait for a message that never comes.
   std::vector<long> MoveMessage() {
     const Atom type = XInternAtom(d, "_NET_MOVERESIZE_WINDOW", False);
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 10000; ++i) {
       while (XPending(d)) {
         XEvent e;
         XNextEvent(d, &e);

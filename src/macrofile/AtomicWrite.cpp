@@ -1,7 +1,14 @@
 #include "macrofile/AtomicWrite.h"
 
+#include <fcntl.h>
+
 #include <cerrno>
 #include <fstream>
+#ifdef _WIN32
+#include <io.h>  // the C runtime's _wopen and _commit (FlushFileBuffers), no system header
+#else
+#include <unistd.h>
+#endif
 
 #include "macrofile/Messages.h"
 #include "macrofile/Texts.h"
@@ -37,7 +44,25 @@ void Rename(const std::filesystem::path& from, const std::filesystem::path& to, 
   std::filesystem::rename(from, to, ec);
 }
 
-constexpr FileWriteCalls kRealCalls{WriteNew, Rename};
+bool Sync(const std::filesystem::path& path, std::error_code& ec) {
+  errno = 0;
+#ifdef _WIN32
+  const int fd = _wopen(path.c_str(), _O_WRONLY | _O_BINARY);
+  const bool synced = fd >= 0 && _commit(fd) == 0;
+#else
+  const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  const bool synced = fd >= 0 && fsync(fd) == 0;
+#endif
+  if (!synced) ec = LastFileError();
+#ifdef _WIN32
+  if (fd >= 0) _close(fd);
+#else
+  if (fd >= 0) close(fd);
+#endif
+  return synced;
+}
+
+constexpr FileWriteCalls kRealCalls{WriteNew, Rename, Sync};
 
 }  // namespace
 
@@ -59,7 +84,7 @@ bool WriteFileAtomically(const std::string& utf8Path, std::string_view content, 
   std::error_code ec, ignored;
   // One left by an export that crashed is ours to replace.
   std::filesystem::remove(temp, ignored);
-  if (!calls.writeNew(temp, content, ec)) {
+  if (!calls.writeNew(temp, content, ec) || !calls.sync(temp, ec)) {
     std::filesystem::remove(temp, ignored);
     if (error) *error = FillText(texts::kMacroExportWriteFailed, {utf8Path, ec.message()});
     return false;

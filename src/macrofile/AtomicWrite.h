@@ -21,6 +21,9 @@ struct FileWriteCalls {
   bool (*writeNew)(const std::filesystem::path& path, std::string_view content, std::error_code& ec);
   // Replaces `to` (a file) with `from`, as std::filesystem::rename does (on Windows too).
   void (*rename)(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec);
+  // Makes the file's content reach the disk before it is renamed into place, so a power cut leaves
+  // the old file or the new one, never a renamed empty one; false with ec set on failure.
+  bool (*sync)(const std::filesystem::path& path, std::error_code& ec);
 };
 const FileWriteCalls& RealFileWriteCalls();
 

@@ -160,17 +160,47 @@ void RenameFails(const fs::path&, const fs::path&, std::error_code& ec) {
   ec = std::make_error_code(std::errc::permission_denied);
 }
 
+bool SyncFails(const fs::path&, std::error_code& ec) {
+  ec = std::make_error_code(std::errc::io_error);
+  return false;
+}
+
+// The order of the calls of one write, each by its name; the real calls do the work.
+std::vector<std::string> writeOrder;
+bool NoteWrite(const fs::path& p, std::string_view content, std::error_code& ec) {
+  writeOrder.push_back("write");
+  return macrofile::RealFileWriteCalls().writeNew(p, content, ec);
+}
+bool NoteSync(const fs::path& p, std::error_code& ec) {
+  writeOrder.push_back("sync");
+  return macrofile::RealFileWriteCalls().sync(p, ec);
+}
+void NoteRename(const fs::path& from, const fs::path& to, std::error_code& ec) {
+  writeOrder.push_back("rename");
+  macrofile::RealFileWriteCalls().rename(from, to, ec);
+}
+
+TEST_F(MacroFileOnDisk, TheNewFileReachesTheDiskBeforeItIsRenamedIntoPlace) {
+  const std::string path = Path("synced.json");
+  writeOrder.clear();
+  EXPECT_TRUE(macrofile::WriteFileAtomically(path, "new", nullptr, {NoteWrite, NoteRename, NoteSync}));
+  EXPECT_EQ(writeOrder, (std::vector<std::string>{"write", "sync", "rename"}));
+  EXPECT_EQ(Get(path), "new");
+}
+
 TEST_F(MacroFileOnDisk, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
   const std::string path = Path("keep.json");
   Put(path, "old content");
   const std::string text = WriteMacroJson(Sample());
+  const macrofile::FileWriteCalls& real = macrofile::RealFileWriteCalls();
   struct Case {
     const char* name;
     macrofile::FileWriteCalls calls;
     std::string messageStart;
   } const cases[] = {
-      {"disk full", {WriteHalfThenFail, macrofile::RealFileWriteCalls().rename}, "无法写入文件“" + path + "”："},
-      {"rename refused", {macrofile::RealFileWriteCalls().writeNew, RenameFails}, "无法保存文件“" + path + "”："},
+      {"disk full", {WriteHalfThenFail, real.rename, real.sync}, "无法写入文件“" + path + "”："},
+      {"rename refused", {real.writeNew, RenameFails, real.sync}, "无法保存文件“" + path + "”："},
+      {"flush to the disk refused", {real.writeNew, real.rename, SyncFails}, "无法写入文件“" + path + "”："},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -15,6 +15,7 @@
 #include "macrofile/Texts.h"
 #include "schedule/Schedule.h"
 #include "util/KeyNames.h"
+#include "util/Speed.h"
 #include "util/TextToInt.h"
 #include "util/Utf8.h"
 
@@ -38,7 +39,6 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr macrofile::IntRange kPositive{1, macrofile::kInt32Max, texts::kMacroFileMustBePositive};
 constexpr macrofile::IntRange kNonNegative{0, macrofile::kInt32Max, texts::kMacroFileMustBeNonNegative};
 constexpr macrofile::Choice<bool> kModes[] = {{"loop", true}, {"count", false}};
-constexpr double kSpeedMin = 0.1, kSpeedMax = 10.0;
 
 // ---- settings: a missing one keeps its default ----
 
@@ -103,6 +103,14 @@ void ReadSettings(FieldReader& in, MacroSettings& s) {
   }
   if (const Json* schedule = in.Field("schedule", Need::Optional)) ReadSchedule(in, *schedule, s.schedule);
   in.NoOtherKeys();
+}
+
+// Every key ReadSettings asks for: the values of others are not kept while a file is read.
+bool IsSettingsKey(std::string_view key) {
+  static constexpr std::string_view kKeys[] = {"loopIntervalMs", "mode",     "count",           "pauseAfterMoveClickMs",
+                                               "speed",          "jitterMs", "jitterPx",        "stopOnMouseMove",
+                                               "seed",           "hotKey",   "schedule"};
+  return std::find(std::begin(kKeys), std::end(kKeys), key) != std::end(kKeys);
 }
 
 // The settings in the order they are written; the seed only when there is one.
@@ -170,20 +178,16 @@ bool StartsNoUtf8Character(std::string_view text, size_t offset) {
 // that a later syntax error, a foreign format or a newer version is told before that fault.
 class MacroSax final : public nlohmann::json_sax<Json> {
  public:
-  MacroSax(std::string_view text, const MacroLimits& limits) : text_(text), limits_(limits) {
-    // Room for every row at once rather than growing (and moving seven texts per row each time):
-    // each row has a "kind", so their count bounds the rows, and the limit bounds the room.
-    size_t kinds = 0;
-    for (size_t at = text.find("\"kind\""); at != std::string_view::npos; at = text.find("\"kind\"", at + 6)) ++kinds;
-    rowsRead_.reserve(std::min(kinds, limits.maxRows));
-  }
+  // No room is reserved on a guess (a count of "kind" texts before the syntax is checked let a
+  // hostile file reserve hundreds of MiB): the rows grow as they are read.
+  MacroSax(std::string_view text, const MacroLimits& limits) : text_(text), limits_(limits) {}
 
   bool null() override { return Value(nullptr); }
   bool boolean(bool v) override { return Value(v); }
   bool number_integer(number_integer_t v) override { return Value(v); }
   bool number_unsigned(number_unsigned_t v) override { return Value(v); }
   bool number_float(number_float_t v, const string_t&) override { return Value(v); }
-  bool string(string_t& v) override { return Value(std::move(v)); }
+  bool string(string_t& v) override;
   bool binary(binary_t&) override { return false; }  // only binary formats have these
   bool start_object(std::size_t) override { return Open(Json::object()); }
   bool end_object() override { return Close(); }
@@ -249,6 +253,19 @@ Json* MacroSax::Place(Json&& v) {
   return &parent->back();
 }
 
+bool MacroSax::string(string_t& v) {
+  // No text of a row may be longer than kMaxTextRowChars characters: a longer one is refused the
+  // same way when only its first ones are kept (more than the limit, and more than a message shows),
+  // and a file of one huge text does not hold it twice more while it is checked.
+  constexpr size_t kKeptBytes = 4 * kMaxTextRowChars + 4;
+  if (!stack_.empty() && stack_.back() == &row_ && v.size() > kKeptBytes) {
+    size_t end = kKeptBytes;
+    while (end > 0 && (static_cast<unsigned char>(v[end]) & 0xC0) == 0x80) --end;
+    return Value(Json(v.substr(0, end)));
+  }
+  return Value(std::move(v));
+}
+
 bool MacroSax::Value(Json&& v) {
   if (Place(std::move(v)) == &row_) RowEnded();
   return true;
@@ -301,6 +318,13 @@ bool MacroSax::key(string_t& k) {
       slot_ = nullptr;  // its value is not kept
       return true;
     }
+  }
+  if ((object == settings_ && !IsSettingsKey(k)) || (object == &row_ && !macrofile::IsRowKey(k))) {
+    // Kept as a name only, for the unknown-key message in its usual place; its value, which may
+    // be a file's worth of anything, is read through and dropped.
+    (*object)[k] = nullptr;
+    slot_ = nullptr;
+    return true;
   }
   slot_ = &(*object)[k];
   return true;

@@ -509,6 +509,8 @@ const UnwritableCase kUnwritable[] = {
     {"place top not a number", Macro({Place("a.exe", "x", "2")}), "无法导出：第1条操作的坐标X“x”不是整数"},
     {"text empty", Macro({Delay("1"), Row("输入文本", "0", "0", "", "", "", "0")}),
      "无法导出：第2条操作（输入文本）的参数一是空的，没有要输入的文本"},
+    {"text not UTF-8", Macro({Delay("1"), Row("输入文本", "0", "0", "a\xFF", "", "", "0")}),
+     "无法导出：第2条操作的参数一不是有效的UTF-8文本"},
     {"empty name", Macro({}, {}, ""), "无法导出：宏名称不能为空"},
     {"long name", Macro({}, {}, Fifty("名") + "名"), "无法导出：宏名称不能超过50个字符（现有51个）"},
     {"name not UTF-8", Macro({}, {}, "\xBA\xEA"), "无法导出：宏名称不是有效的UTF-8文本"},

@@ -1,5 +1,6 @@
 #include "macrofile/RowKinds.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 #include <vector>
@@ -163,7 +164,7 @@ bool WritePlace(const StoredOperation& row, RowWriter& out) {
   if (!IsProcessName(row.param1)) {
     return out.Fail(FillText(texts::kMacroExportNoProcess, {IntToText(static_cast<int64_t>(out.RowNumber())), row.param1}));
   }
-  return out.Text("process", row.param1) && out.Int("top", row.x, texts::kMacroFileColumnX) &&
+  return out.Text("process", row.param1, texts::kMacroFileColumnParam1) && out.Int("top", row.x, texts::kMacroFileColumnX) &&
          out.Int("left", row.y, texts::kMacroFileColumnY);
 }
 
@@ -204,7 +205,7 @@ bool WriteText(const StoredOperation& row, RowWriter& out) {
   if (row.param1.empty()) {
     return out.Fail(FillText(texts::kMacroExportNoText, {IntToText(static_cast<int64_t>(out.RowNumber()))}));
   }
-  return out.Text("text", row.param1);
+  return out.Text("text", row.param1, texts::kMacroFileColumnParam1);
 }
 
 constexpr RowKind kRowKinds[] = {
@@ -218,6 +219,10 @@ constexpr RowKind kRowKinds[] = {
     {"keyDown", texts::kKindKeyDown, ReadKeyHold, WriteKeyHold},
     {"keyUp", texts::kKindKeyUp, ReadKeyHold, WriteKeyHold},
 };
+
+// Every key the kinds above read.
+constexpr std::string_view kRowKeys[] = {"kind",  "x",       "y",       "button", "action", "ms",  "codes",
+                                         "notches", "process", "top", "left",   "text",   "code"};
 
 std::string KindNames() {
   std::string out;
@@ -263,6 +268,23 @@ bool WriteRow(const StoredOperation& row, size_t rowNumber, std::string& out, st
   }
   error = FillText(texts::kMacroExportUnknownKind, {IntToText(static_cast<int64_t>(rowNumber)), row.kind});
   return false;
+}
+
+bool IsRowKey(std::string_view key) {
+  return std::find(std::begin(kRowKeys), std::end(kRowKeys), key) != std::end(kRowKeys);
+}
+
+std::string RowFieldsText(const StoredOperation& row) {
+  std::string object, error;
+  if (!WriteRow(row, 1, object, error)) return {};
+  const Json parsed = Json::parse(object, nullptr, false);
+  std::string fields;
+  for (const auto& [key, value] : parsed.items()) {
+    if (key == "kind") continue;
+    if (!fields.empty()) fields += ' ';
+    fields += key + '=' + value.dump(-1, ' ', false, Json::error_handler_t::replace);
+  }
+  return fields;
 }
 
 // ---- RowWriter ----
@@ -316,9 +338,11 @@ bool RowWriter::IntList(std::string_view key, std::span<const int32_t> values) {
   return true;
 }
 
-bool RowWriter::Text(std::string_view key, const std::string& value) {
+bool RowWriter::Text(std::string_view key, const std::string& value, const char* column) {
+  if (!IsValidUtf8(value))
+    return Fail(FillText(texts::kMacroExportNotUtf8, {IntToText(static_cast<int64_t>(rowNumber_)), column}));
   Key(key);
-  out_ += Json(value).dump(-1, ' ', false, Json::error_handler_t::replace);
+  out_ += Json(value).dump(-1, ' ', false, Json::error_handler_t::strict);
   return true;
 }
 

@@ -22,8 +22,9 @@ class RowWriter {
   bool OneOf(std::string_view key, const std::string& storeText, std::span<const Choice<const char*>> choices,
              const char* column);
   bool IntList(std::string_view key, std::span<const int32_t> values);
-  // A JSON string; bytes that are no UTF-8 come out as U+FFFD.
-  bool Text(std::string_view key, const std::string& value);
+  // A JSON string of a store text; a text that is not valid UTF-8 is refused with the row and
+  // its column named (a replacement character written instead would lose it silently).
+  bool Text(std::string_view key, const std::string& value, const char* column);
   // Says why the row cannot be written; false.
   bool Fail(std::string message);
   bool NotNumber(const char* column, const std::string& storeText);
@@ -48,9 +49,17 @@ struct RowKind {
 
 std::span<const RowKind> RowKinds();
 
+// A key some kind of row reads ("kind", "x", "codes" …): the values of other keys are not kept
+// while a file is read. A new kind with a new key adds it to the list beside the table.
+bool IsRowKey(std::string_view key);
+
 // One row of the file into the store's form; false with the message (row counted from 1).
 bool ReadRow(const Json& value, size_t rowNumber, StoredOperation& row, std::string& error);
 // One store row as the file's object, appended to out; false with the message.
 bool WriteRow(const StoredOperation& row, size_t rowNumber, std::string& out, std::string& error);
+// Every field of a row but its kind, as the file has them, in its order: "x=1 y=2",
+// "text=\"a\\nb\"". Empty for a row the file cannot hold. Any kind in the table is told, with no
+// code of its own.
+std::string RowFieldsText(const StoredOperation& row);
 
 }  // namespace xs::macrofile

@@ -79,6 +79,7 @@ inline constexpr char kMacroExportNoText[] = "第%1条操作（输入文本）�
 inline constexpr char kMacroExportNoKey[] = "第%1条操作没有按键代码（参数一到参数三都为空或0）";
 inline constexpr char kMacroExportWriteFailed[] = "无法写入文件“%1”：%2";
 inline constexpr char kMacroExportReplaceFailed[] = "无法保存文件“%1”：%2";
+inline constexpr char kMacroExportNotUtf8[] = "第%1条操作的%2不是有效的UTF-8文本";
 
 // The list's column names, which name the store's fields in those messages.
 inline constexpr char kMacroFileColumnX[] = "坐标X";

@@ -233,6 +233,16 @@ void MacroBook::OnDelete() {
   log_.AppendLog(texts::kMacroDeleted);
   if (triggers_) triggers_->Reload();
   const auto left = store_.ReadMacros();
+  if (left.empty()) {
+    // Deleted, but the list could not be read back: the first macro, never deleted, is current.
+    if (wasCurrent) {
+      store_.SetCurrentMacro(kFirstMacroId);
+      Show(kFirstMacroId);
+    }
+    Reload(std::nullopt);
+    SayStoreFailed();
+    return;
+  }
   // The row below takes the deleted one's place in the list, or the one above at the end.
   const size_t next = std::min(*row, left.size() - 1);
   if (wasCurrent) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AppFixture.h"
+#include "StoreFiles.h"
 #include "macrofile/MacroFile.h"
 #include "operations/OperationList.h"
 #include "util/Utf8.h"
@@ -252,6 +253,33 @@ TEST_F(MacroBookTest, DeletingTheCurrentMacroMakesTheFirstCurrent) {
   EXPECT_EQ(Messages(), (Lines{"正在运行，不能切换宏：请先取消运行（取消/F4）"}));
   EXPECT_EQ(book().RowCount(), 2);
   f.app->State().running = 0;
+}
+
+TEST_F(MacroBookTest, ADeleteAfterWhichNoMacroCanBeReadBackSaysSoWithoutCrashing) {
+  const int64_t second = Create("Second");
+  SwitchTo(second);
+  f.views.messages.clear();
+  f.views.yesNoAnswers = {true};
+  // The delete goes through, and the read that follows it finds no macro at all (another tool's
+  // trigger here; a failed read gives the same empty list).
+  ASSERT_TRUE(::xs::testing::ExecSql(f.StorePath(), "CREATE TRIGGER 全删 AFTER DELETE ON 宏 BEGIN DELETE FROM 宏; END"));
+  Select(second);
+  book().OnDelete();
+  EXPECT_EQ(Messages(), (Lines{"宏保存失败，请稍后再试"}));
+  EXPECT_EQ(book().CurrentMacro(), kFirstMacroId);
+}
+
+TEST_F(MacroBookTest, SwitchingToTheFirstMacroWithoutItsRunModeRowShowsTheDefaultNotThePreviousMacros) {
+  const int64_t second = Create("Second");
+  ASSERT_TRUE(store().SetRunModeCustom("3", second));
+  SwitchTo(second);
+  ASSERT_EQ(f.views.Selection(Control::RunMode), static_cast<int>(RunMode::CustomCount));
+  ASSERT_EQ(f.views.Text(Control::RunCount), "3");
+  ASSERT_TRUE(::xs::testing::ExecSql(f.StorePath(), "DELETE FROM 代码运行次数"));
+  SwitchTo(kFirstMacroId);
+  EXPECT_EQ(book().CurrentMacro(), kFirstMacroId);
+  EXPECT_EQ(f.views.Selection(Control::RunMode), static_cast<int>(RunMode::InfiniteLoop));
+  EXPECT_EQ(f.views.Text(Control::RunCount), "");
 }
 
 TEST_F(MacroBookTest, CopyAndDocumentRoundTripKeepEveryFieldAndSetting) {

@@ -618,7 +618,9 @@ TEST_P(EditorStoreRefusal, NothingIsAddedAndTheUserIsTold) {
   if (c.editor == Editor::Keys) {
     EXPECT_EQ(views.Text(Control::Key1), c.input[0]);
   }
-  if (c.editor == Editor::Text) EXPECT_EQ(views.Text(Control::KeyText), c.input[0]);
+  if (c.editor == Editor::Text) {
+    EXPECT_EQ(views.Text(Control::KeyText), c.input[0]);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, EditorStoreRefusal,

@@ -111,9 +111,9 @@ bool InputSynth::TypeText(std::string_view utf8) {
     if (end == std::u32string::npos) end = text.size();
     if (end > start && input_.SendText(std::u32string_view(text).substr(start, end - start)) < end - start) return false;
     if (end == text.size()) break;
-    const size_t taken = input_.SendKeys(enter);
+    const size_t taken = SendKeys(enter);
     if (taken < 2) {
-      if (taken == 1) input_.SendKeys(std::span<const KeyEvent>(enter + 1, 1));
+      if (taken == 1) SendKeys(std::span<const KeyEvent>(enter + 1, 1));
       return false;
     }
     start = end + (text[end] == U'\r' && end + 1 < text.size() && text[end + 1] == U'\n' ? 2 : 1);

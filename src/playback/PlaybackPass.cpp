@@ -118,7 +118,11 @@ bool PlaybackPass::Run() {
       }
     }
     if (kindIs(r, texts::kKindText)) {
-      log_.AppendLog(synth_.TypeText(list_.CellText(r, kColParam1)) ? texts::kDidText : texts::kKeysRefused);
+      if (synth_.TypeText(list_.CellText(r, kColParam1))) {
+        log_.AppendLog(texts::kDidText);
+      } else {
+        RowRefused(texts::kKeysRefused);
+      }
     }
     if (kindIs(r, texts::kKindPlace) && !PlaceWindow(r, stopped)) return false;
     // Key rows have no wait: without this a stop could not reach a macro of key rows.

@@ -176,6 +176,24 @@ TEST_F(PlaybackPassTest, ATextRowCutShortStopsTypingAndLeavesNoKeyDown) {
   EXPECT_TRUE(rig.input.heldKeys.empty());
 }
 
+TEST_F(PlaybackPassTest, AFailedTextRowLetsGoOfWhatTheRunHoldsAndItsEnterIsTracked) {
+  // The button a "按下" row holds is let go when a later text row fails, as after any failed row;
+  // an Enter whose release the system refuses stays tracked, so the end of the run releases it.
+  rig.input.acceptLimit = 1;
+  rig.input.afterCall = [this] {
+    if (rig.input.calls.back().starts_with("keys 13+")) rig.input.acceptLimit = 0;
+  };
+  rig.Rows().Click("左键", "按下").Row(texts::kKindText, "0", "0", "x\ny", "0", "0", "0");
+  EXPECT_TRUE(rig.pass.Run());
+  EXPECT_EQ(rig.input.calls, (Calls{"mouse L+", "text U+0078", "keys 13+ 13- (took 1)", "keys 13- (took 0)",
+                                    "mouse L- (took 0)", "keys 13- (took 0)"}));
+  rig.input.afterCall = nullptr;
+  rig.input.acceptLimit = SIZE_MAX;
+  rig.synth.ReleaseHeldInput();
+  EXPECT_TRUE(rig.input.heldKeys.empty());
+  EXPECT_TRUE(rig.input.heldButtons.empty());
+}
+
 struct CodeCase {
   const char* name;
   std::vector<std::pair<std::string, std::string>> clicks;  // (参数一, 参数二)

@@ -204,7 +204,9 @@ TEST_P(SeedLogTable, TheSeedIsLoggedAtTheStartOfARunOnlyWithRandomOffsets) {
       return l.rfind(texts::kSeedPrefix, 0) == 0;
     });
     EXPECT_EQ(seeds, c.logged ? 1 : 0) << "once per run, not per pass";
-    if (c.logged) EXPECT_EQ(lines.front(), SeedLine(4242));
+    if (c.logged) {
+      EXPECT_EQ(lines.front(), SeedLine(4242));
+    }
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "playback/Texts.h"
+
 namespace xs {
 namespace {
 
@@ -68,7 +70,13 @@ void ConsoleViews::ShowMessage(std::string_view text, MessageIcon) {
 }
 
 void ConsoleViews::WriteLines(std::string_view text) {
-  ForEachLine(text, [this](std::string_view line) { out_.Line(line); });
+  ForEachLine(text, [this](std::string_view line) {
+    // The pass says a refusal in its log and goes on; these lines are where the player learns of
+    // it (held lines come several in one text, so each line is looked at).
+    for (const std::string_view refused : {texts::kMouseRefused, texts::kKeysRefused, texts::kCursorMoveRefused})
+      if (refused.substr(0, refused.size() - 2) == line) ++refusals_;
+    out_.Line(line);
+  });
 }
 
 }  // namespace xs

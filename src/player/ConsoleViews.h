@@ -64,6 +64,8 @@ class ConsoleViews final : public Views {
   std::optional<std::string> AskSaveFile(std::string_view) override { return std::nullopt; }
 
   int MessagesShown() const { return messages_; }
+  // Log lines that said the system refused a row's input: the run then failed (exit code 5).
+  int RefusalsLogged() const { return refusals_; }
 
  private:
   struct ControlState {
@@ -77,6 +79,7 @@ class ConsoleViews final : public Views {
   std::map<Control, ControlState> controls_;
   std::string title_;
   int messages_ = 0;
+  int refusals_ = 0;
 };
 
 }  // namespace xs

@@ -87,6 +87,7 @@ int Player::Run() {
   ports_.loop.PumpPending();
   const uint64_t epoch = state_.stopEpoch;
   const int messagesBefore = views_.MessagesShown();
+  const int refusalsBefore = views_.RefusalsLogged();
   if (stopReason_ == StopReason::None) {
     playback_.runs.Start();
     // A counted run is over when Start returns; a loop runs on the repetition timer until a stop.
@@ -98,6 +99,8 @@ int Player::Run() {
   // A counted run that ended on a "按下" row still holds that button.
   playback_.synth.ReleaseHeldInput();
 
+  // A failure is never told as success, and outweighs how the run ended.
+  if (views_.RefusalsLogged() != refusalsBefore) return kExitInputRefused;
   switch (stopReason_) {
     case StopReason::Interrupt: return kExitInterrupt;
     case StopReason::Terminate: return kExitTerminate;

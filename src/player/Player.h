@@ -5,7 +5,7 @@
 //
 // Exit codes: 0 the run ended by itself; 3 stopped by F4 or by the mouse-move option (a stop the
 // pass made itself); 130 Ctrl+C; 143 SIGTERM; 1 a bad file or bad arguments; 2 no way to send
-// input.
+// input; 5 the system refused some of the run's input (before any other code that also applies).
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -35,6 +35,7 @@ inline constexpr int kExitDone = 0;
 inline constexpr int kExitBadInput = 1;
 inline constexpr int kExitNoInput = 2;
 inline constexpr int kExitStopped = 3;
+inline constexpr int kExitInputRefused = 5;
 inline constexpr int kExitInterrupt = 130;  // 128 + SIGINT, as shells report it
 inline constexpr int kExitTerminate = 143;  // 128 + SIGTERM
 

@@ -194,7 +194,9 @@ TEST_P(PlayerStopTest, StopsAtOnceReleasesWhatItHoldsAndSaysHowItEnded) {
   EXPECT_TRUE(system.input.heldButtons.empty());
   EXPECT_TRUE(system.input.heldKeys.empty());
   EXPECT_EQ(system.loop.NowMs(), stopAt) << "the player returns at the stop";
-  if (c.loop) EXPECT_EQ(out.out.back(), Line(texts::kRunStopped));
+  if (c.loop) {
+    EXPECT_EQ(out.out.back(), Line(texts::kRunStopped));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -268,6 +270,38 @@ TEST_F(PlayerTest, TheFirstStopDecidesTheExitCode) {
   EXPECT_EQ(Play({"m.json"}), kExitStopped);
 }
 
+// Input the system refused is a failure, never a success: exit 5, whatever else ended the run.
+struct RefusedCase {
+  const char* name;
+  enum { None, F4, Interrupt } stop;
+  int exitCode;
+};
+
+class PlayerRefusedTest : public PlayerTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(PlayerRefusedTest, RefusedInputEndsWithFiveBeforeAnyOtherCode) {
+  const RefusedCase& c = GetParam();
+  macro = Counted(2, {Keys(65), Delay(1000)});
+  system.input.acceptLimit = 0;
+  if (c.stop == RefusedCase::F4) system.F4At(500);
+  if (c.stop == RefusedCase::Interrupt) system.SignalAt(500, StopSignal::Interrupt);
+  EXPECT_EQ(Play({"m.json"}), c.exitCode);
+  EXPECT_NE(std::find(out.out.begin(), out.out.end(), Line(texts::kKeysRefused)), out.out.end());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, PlayerRefusedTest,
+    ::testing::Values(RefusedCase{"RunToItsEnd", RefusedCase::None, kExitInputRefused},
+                      RefusedCase{"ThenF4", RefusedCase::F4, kExitInputRefused},
+                      RefusedCase{"ThenCtrlC", RefusedCase::Interrupt, kExitInputRefused}),
+    [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PlayerTest, ATextRowTheSystemCutsShortEndsWithFive) {
+  macro = Counted(1, {Row(texts::kKindText, "0", "0", "ab", "", "", "0")});
+  system.input.acceptLimit = 1;
+  EXPECT_EQ(Play({"m.json"}), kExitInputRefused);
+}
+
 TEST_F(PlayerTest, BadArgumentsSayWhatIsWrongWithTheUsageAndExitOne) {
   EXPECT_EQ(Play({"m.json", "--count", "0"}), kExitBadInput);
   ASSERT_EQ(out.err.size(), 2u);
@@ -304,11 +338,11 @@ TEST_F(PlayerTest, ADryRunPrintsEachRowWithItsTimeAndNeedsNoSystem) {
   EXPECT_EQ(Play({"m.json", "--dry-run"}), kExitDone);
   EXPECT_EQ(system.connects, 0);
   EXPECT_EQ(out.out, (Lines{texts::kDryHeader,
-                            "       0.0  第1行  鼠标移动 到 (1, 2)",
-                            "     500.0  第2行  鼠标点击 左键 单击",
-                            "    1000.0  第3行  延迟 250 毫秒",
-                            "    1250.0  第4行  键盘操作 按键代码 17+65",
-                            "    1250.0  第5行  鼠标滚轮",
+                            "       0.0  第1行  鼠标移动  x=1 y=2",
+                            "     500.0  第2行  鼠标点击  button=\"left\" action=\"click\"",
+                            "    1000.0  第3行  延迟  ms=250",
+                            "    1250.0  第4行  键盘操作  codes=[17,65]",
+                            "    1250.0  第5行  鼠标滚轮  notches=3",
                             "一遍用时 1250.0 毫秒；共 3 遍，一遍接一遍，预计 3750.0 毫秒播完"}));
   EXPECT_TRUE(system.input.calls.empty());
 }
@@ -316,7 +350,7 @@ TEST_F(PlayerTest, ADryRunPrintsEachRowWithItsTimeAndNeedsNoSystem) {
 TEST_F(PlayerTest, ADryRunOfALoopStartsOneIntervalIn) {
   macro = Counted(3, {Delay(40)});
   EXPECT_EQ(Play({"m.json", "--dry-run", "--loop", "1000"}), kExitDone);
-  EXPECT_EQ(out.out, (Lines{texts::kDryHeader, "    1000.0  第1行  延迟 40 毫秒",
+  EXPECT_EQ(out.out, (Lines{texts::kDryHeader, "    1000.0  第1行  延迟  ms=40",
                             "无限循环：每遍结束 1000.0 毫秒后开始下一遍（一遍用时 40.0 毫秒），直到停止"}));
 }
 
@@ -355,21 +389,30 @@ TEST(DryRun, SpeedDividesPausesDelaysAndTheInterval) {
   s.pauseAfterMoveClickMs = 200;
   const std::vector<StoredOperation> rows{Move(0, 0), Delay(100), Keys(65), Click("", "")};
   const Lines lines = DryRunLines(rows, s);
-  EXPECT_EQ(lines, (Lines{texts::kDryHeader, "     250.0  第1行  鼠标移动 到 (0, 0)", "     300.0  第2行  延迟 100 毫秒",
-                          "     325.0  第3行  键盘操作 按键代码 65", "     325.0  第4行  鼠标点击  ",
+  EXPECT_EQ(lines, (Lines{texts::kDryHeader, "     250.0  第1行  鼠标移动  x=0 y=0", "     300.0  第2行  延迟  ms=100",
+                          "     325.0  第3行  键盘操作  codes=[65]", "     325.0  第4行  鼠标点击",
                           "无限循环：每遍结束 250.0 毫秒后开始下一遍（一遍用时 125.0 毫秒），直到停止"}));
 }
 
-TEST(DryRun, ATextRowShowsItsTextOnOneLineCutAsTheListCutsIt) {
+TEST(DryRun, EveryFieldOfEveryRowIsShownAsTheFileHasIt) {
   MacroSettings s;
   s.loop = false;
   s.count = 1;
   const std::vector<StoredOperation> rows{Row(texts::kKindText, "0", "0", "你好\n😀", "", "", "0"),
-                                          Row(texts::kKindText, "0", "0", std::string(21, 'x'), "", "", "0")};
+                                          Row(texts::kKindText, "0", "0", std::string(21, 'x'), "", "", "0"),
+                                          Row(texts::kKindWheel, "0", "0", "-3", "", "", "0"),
+                                          Row(texts::kKindPlace, "-5", "7", "记事本.exe", "", "", "0"),
+                                          Click("右键", "按下"),
+                                          Keys(17, 65)};
   const Lines lines = DryRunLines(rows, s);
-  ASSERT_EQ(lines.size(), 4u);
-  EXPECT_EQ(lines[1], "       0.0  第1行  输入文本 “你好\\n😀”");
-  EXPECT_EQ(lines[2], "       0.0  第2行  输入文本 “" + std::string(20, 'x') + "…”");
+  ASSERT_EQ(lines.size(), rows.size() + 2);
+  // A text whole, on one line: its line breaks written as the file writes them.
+  EXPECT_EQ(lines[1], "       0.0  第1行  输入文本  text=\"你好\\n😀\"");
+  EXPECT_EQ(lines[2], "       0.0  第2行  输入文本  text=\"" + std::string(21, 'x') + "\"");
+  EXPECT_EQ(lines[3], "       0.0  第3行  鼠标滚轮  notches=-3");
+  EXPECT_EQ(lines[4], "       0.0  第4行  窗口复位  process=\"记事本.exe\" top=-5 left=7");
+  EXPECT_EQ(lines[5], "       0.0  第5行  鼠标点击  button=\"right\" action=\"down\"");
+  EXPECT_EQ(lines[6], "     500.0  第6行  键盘操作  codes=[17,65]");
 }
 
 TEST(DryRun, DelaysThatHoldNoPositiveNumberTakeNoTime) {
@@ -379,7 +422,7 @@ TEST(DryRun, DelaysThatHoldNoPositiveNumberTakeNoTime) {
   const std::vector<StoredOperation> rows{Delay(-5), Row(texts::kKindDelay, "0", "0", "0", "0", "0", "abc"), Keys(65)};
   const Lines lines = DryRunLines(rows, s);
   ASSERT_EQ(lines.size(), 5u);
-  EXPECT_EQ(lines[3], "       0.0  第3行  键盘操作 按键代码 65");
+  EXPECT_EQ(lines[3], "       0.0  第3行  键盘操作  codes=[65]");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "macrofile/RowKinds.h"
 #include "operations/OperationList.h"
 #include "operations/Texts.h"
 #include "playback/PlaybackPass.h"
@@ -13,30 +14,10 @@
 namespace xs {
 namespace {
 
+// The row's kind and every field of it as the file has them, so a new kind needs nothing here.
 std::string Describe(const StoredOperation& row) {
-  if (row.kind == texts::kKindMove) return Format(texts::kDryMove, row.x.c_str(), row.y.c_str());
-  if (row.kind == texts::kKindClick) return Format(texts::kDryClick, row.param1.c_str(), row.param2.c_str());
-  if (row.kind == texts::kKindDelay) return Format(texts::kDryDelay, row.delay.c_str());
-  if (row.kind == texts::kKindKeys) {
-    // As the pass sends them: the first code always, the others when not 0.
-    std::string codes = IntToText(TextToInt(row.param1));
-    for (const std::string* p : {&row.param2, &row.param3})
-      if ((TextToInt(*p) & 0xFF) != 0) {
-        codes += '+';
-        codes += IntToText(TextToInt(*p));
-      }
-    return Format(texts::kDryKeys, codes.c_str());
-  }
-  if (row.kind == texts::kKindText) {
-    std::string shown;
-    for (const char c : CutWithEllipsis(row.param1, kShownTextChars)) {
-      if (c == '\n') shown += "\\n";
-      else if (c == '\r') shown += "\\r";
-      else shown += c;
-    }
-    return Format(texts::kDryText, shown.c_str());
-  }
-  return row.kind;
+  const std::string fields = macrofile::RowFieldsText(row);
+  return fields.empty() ? row.kind : row.kind + "  " + fields;
 }
 
 // How long the pass spends on a row, at 1x: a move or a click is followed by the pause, a delay

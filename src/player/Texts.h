@@ -13,7 +13,8 @@ inline constexpr char kPlayerUsage[] =
     "  --speed 倍数  0.1 到 10，所有延迟、停顿和循环间隔都除以它\n"
     "  --dry-run     只列出每一行将在何时执行，不发送任何输入\n"
     "  按 F4、Ctrl+C 或发送 SIGTERM 停止，按下的键和鼠标按钮都会放开。\n"
-    "退出码：0 播放完毕，3 被 F4 或“鼠标移动时停止运行”停止，130 Ctrl+C，143 SIGTERM，1 文件或参数有误，2 系统不能发送输入";
+    "退出码：0 播放完毕，3 被 F4 或“鼠标移动时停止运行”停止，130 Ctrl+C，143 SIGTERM，1 文件或参数有误，2 系统不能发送输入，\n"
+    "  5 有输入被系统拒绝（与其他退出码同时适用时为 5）";
 
 // Argument errors; each is followed by the usage.
 inline constexpr char kArgNoFile[] = "缺少宏文件";
@@ -37,12 +38,6 @@ inline constexpr char kDryHeader[] = "试运行：不发送任何输入。时间
 inline constexpr char kDryRow[] = "%10.1f  第%d行  %s";
 inline constexpr char kDryCounted[] = "一遍用时 %.1f 毫秒；共 %d 遍，一遍接一遍，预计 %.1f 毫秒播完";
 inline constexpr char kDryLoop[] = "无限循环：每遍结束 %.1f 毫秒后开始下一遍（一遍用时 %.1f 毫秒），直到停止";
-inline constexpr char kDryMove[] = "鼠标移动 到 (%s, %s)";
-inline constexpr char kDryClick[] = "鼠标点击 %s %s";
-inline constexpr char kDryDelay[] = "延迟 %s 毫秒";
-inline constexpr char kDryKeys[] = "键盘操作 按键代码 %s";
-// The text as the list shows it, each line break written as "\n", so a row stays one line.
-inline constexpr char kDryText[] = "输入文本 “%s”";
 
 // No way to send input (exit code 2).
 inline constexpr char kNoDisplay[] = "没有可用的显示：DISPLAY 未设置，无法发送输入";

@@ -104,13 +104,16 @@ void RunSettings::OnTabPageChanged() {
 }
 
 void RunSettings::LoadRunMode() {
-  const auto stored = store_.ReadRunMode(macroId_);
-  if (!stored) return;  // no row: the controls keep what they show
+  // No row (or no read): the store's default, never what the previous macro left on screen, which
+  // "启动" would then play.
+  const MacroSettings defaults;
+  const auto stored = store_.ReadRunMode(macroId_).value_or(
+      StoredRunMode{defaults.loop ? "TRUE" : "FALSE", IntToText(defaults.count)});
   // Setting the selection from code raises no selection event, so no reminder line is logged.
-  if (stored->loopFlag == "FALSE") {
+  if (stored.loopFlag == "FALSE") {
     views_.SetSelection(Control::RunMode, static_cast<int>(RunMode::CustomCount));
     views_.SetEnabled(Control::RunCount, true);
-    views_.SetText(Control::RunCount, stored->count);
+    views_.SetText(Control::RunCount, stored.count);
   } else {
     views_.SetSelection(Control::RunMode, static_cast<int>(RunMode::InfiniteLoop));
     views_.SetEnabled(Control::RunCount, false);

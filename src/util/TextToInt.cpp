@@ -1,6 +1,9 @@
 #include "util/TextToInt.h"
 
+#include <charconv>
 #include <cstdio>
+
+#include "util/Speed.h"
 
 namespace xs {
 namespace {
@@ -73,24 +76,15 @@ std::optional<int32_t> ParseInt32(std::string_view utf8) {
 std::string IntToText(int64_t value) { return std::to_string(value); }
 
 std::optional<double> ParseSpeed(const std::string& text) {
-  double whole = 0, fraction = 0, scale = 1;
-  size_t i = 0;
-  size_t digits = 0;
-  for (; i < text.size() && (text[i] >= '0' && text[i] <= '9'); ++i, ++digits) {
-    whole = whole * 10 + (text[i] - '0');
-    if (whole > 1e6) return std::nullopt;  // far out of range; stops the sum from growing
-  }
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    for (; i < text.size() && (text[i] >= '0' && text[i] <= '9'); ++i, ++digits) {
-      scale /= 10;
-      fraction += (text[i] - '0') * scale;
-    }
-  }
+  size_t digits = 0, i = 0;
+  for (; i < text.size() && IsDigit(text[i]); ++i) ++digits;
+  if (i < text.size() && text[i] == '.')
+    for (++i; i < text.size() && IsDigit(text[i]); ++i) ++digits;
   if (digits == 0 || i != text.size()) return std::nullopt;
-  const double value = whole + fraction;
-  // A hair of tolerance, so "0.1" (not exactly representable) is in range.
-  if (value < 0.1 - 1e-9 || value > 10 + 1e-9) return std::nullopt;
+  // from_chars rounds to the nearest double, as the store's engine reads its literal 0.1.
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || !SpeedInRange(value)) return std::nullopt;
   return value;
 }
 

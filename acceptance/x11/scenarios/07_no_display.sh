@@ -23,7 +23,7 @@ check_has "a display that is not there: named" "$(cat "$WORK/err")" "“:9999”
 env -u DISPLAY "$PLAY" "$WORK/m.json" --dry-run >"$WORK/out" 2>"$WORK/err"
 check_eq "a dry run without a display: exit code 0" 0 "$?"
 check_eq "a dry run lists each row with its time" "试运行：不发送任何输入。时间从启动算起（毫秒）：
-       0.0  第1行  鼠标移动 到 (5, 6)
-     500.0  第2行  延迟 250 毫秒
-     750.0  第3行  键盘操作 按键代码 17+65
+       0.0  第1行  鼠标移动  x=5 y=6
+     500.0  第2行  延迟  ms=250
+     750.0  第3行  键盘操作  codes=[17,65]
 一遍用时 750.0 毫秒；共 2 遍，一遍接一遍，预计 1500.0 毫秒播完" "$(cat "$WORK/out")"

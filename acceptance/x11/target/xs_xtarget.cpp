@@ -72,6 +72,13 @@ std::string CodePoints(const char* s, int n) {
 }
 
 // Every key and button that is down at this moment, from the server's own state.
+// Appends ",n" (or "n" to an empty list). Appended piece by piece: GCC 12 warns of an overlap
+// that cannot happen in `list += sep + std::to_string(n)`.
+void AppendListed(std::string& list, int n) {
+  if (!list.empty()) list += ',';
+  list += std::to_string(n);
+}
+
 int PrintHeld() {
   Display* d = XOpenDisplay(nullptr);
   if (!d) {
@@ -82,14 +89,14 @@ int PrintHeld() {
   XQueryKeymap(d, keys);
   std::string keyList, buttonList;
   for (int code = 0; code < 256; ++code) {
-    if (keys[code / 8] & (1 << (code % 8))) keyList += (keyList.empty() ? "" : ",") + std::to_string(code);
+    if (keys[code / 8] & (1 << (code % 8))) AppendListed(keyList, code);
   }
   Window r = 0, c = 0;
   int rx = 0, ry = 0, wx = 0, wy = 0;
   unsigned mask = 0;
   XQueryPointer(d, DefaultRootWindow(d), &r, &c, &rx, &ry, &wx, &wy, &mask);
   for (int b = 1; b <= 5; ++b) {
-    if (mask & (Button1Mask << (b - 1))) buttonList += (buttonList.empty() ? "" : ",") + std::to_string(b);
+    if (mask & (Button1Mask << (b - 1))) AppendListed(buttonList, b);
   }
   std::printf("keys=%s buttons=%s\n", keyList.empty() ? "-" : keyList.c_str(),
               buttonList.empty() ? "-" : buttonList.c_str());
