@@ -66,6 +66,8 @@ bool MainWindow::Create() {
   }
   Ctl_SetText(Item(kContact), Widen(texts::kContactLine));
   Subclass(Item(kList), ListProc, reinterpret_cast<DWORD_PTR>(this));
+  // The row being played is drawn drop-highlighted: the list asks the core which one it is.
+  SendMessageW(Item(kList), LVM_SETCALLBACKMASK, LVIS_DROPHILITED, 0);
   DragAcceptFiles(hwnd, TRUE);  // a macro file dropped on the window is imported
   SizeAndCentre(hwnd, kMainSize);
   views_.Attach(Surface::Main, hwnd);
@@ -216,6 +218,10 @@ LRESULT MainWindow::OnNotify(const NMHDR& hdr, LPARAM lp) {
       cellText_ = Widen(rows ? app_.List().ShownCellText(item.iItem, item.iSubItem)
                              : app_.Macros().CellText(item.iItem, item.iSubItem));
       lstrcpynW(item.pszText, cellText_.c_str(), item.cchTextMax);
+    }
+    if (rows && (item.mask & LVIF_STATE) && (item.stateMask & LVIS_DROPHILITED)) {
+      item.state &= ~static_cast<UINT>(LVIS_DROPHILITED);
+      if (item.iItem == app_.List().MarkedRow()) item.state |= LVIS_DROPHILITED;
     }
     return 0;
   }
