@@ -225,6 +225,18 @@ LRESULT MainWindow::OnNotify(const NMHDR& hdr, LPARAM lp) {
     }
     return 0;
   }
+  // The row being played in the colours of a selected row, whether or not the list has the focus
+  // (some versions of the list view draw no drop-highlight of their own).
+  if (rows && hdr.code == NM_CUSTOMDRAW) {
+    auto& draw = *reinterpret_cast<NMLVCUSTOMDRAW*>(lp);
+    if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYITEMDRAW;
+    if (draw.nmcd.dwDrawStage == CDDS_ITEMPREPAINT &&
+        static_cast<int>(draw.nmcd.dwItemSpec) == app_.List().MarkedRow()) {
+      draw.clrText = GetSysColor(COLOR_HIGHLIGHTTEXT);
+      draw.clrTextBk = GetSysColor(COLOR_HIGHLIGHT);
+    }
+    return CDRF_DODEFAULT;
+  }
   // A double click on a row: "修改".
   if (rows && hdr.code == NM_DBLCLK && reinterpret_cast<const NMITEMACTIVATE*>(lp)->iItem >= 0) {
     editors_.OpenToEditSelectedRow();
