@@ -83,8 +83,9 @@ int Switching(int rows) {
     toSmall.push_back(MsSince(start));
   }
   if (!b.book.SwitchTo(*big)) return 1;
-  // A row moved from the top to the bottom: the first reorder places every row of the macro;
-  // then one row up, which writes two places; then a copy of the first row.
+  // A row moved from the top to the bottom, then one row up, then a copy of the first row and the
+  // delete of a row in the middle: each writes the one record it changes (rows made before places
+  // were kept are all placed by the first move).
   auto start = Clock::now();
   b.list.MoveRow(0, rows);
   const double firstMoveMs = MsSince(start);
@@ -101,9 +102,16 @@ int Switching(int rows) {
     b.list.CopySelected();
     copyMs.push_back(MsSince(start));
   }
-  if (b.store.ReadOperations(*big).size() != static_cast<size_t>(rows + 3)) return 1;
-  std::printf("| %7d | %12.2f | %12.2f | %12.2f | %12.2f | %12.2f |\n", rows, Median(toBig), Median(toSmall),
-              firstMoveMs, Median(upMs), Median(copyMs));
+  std::vector<double> deleteMs;
+  for (int i = 0; i < 3; ++i) {
+    b.views.listSelection = rows / 3;
+    start = Clock::now();
+    b.list.DeleteSelected();
+    deleteMs.push_back(MsSince(start));
+  }
+  if (b.store.ReadOperations(*big).size() != static_cast<size_t>(rows)) return 1;
+  std::printf("| %7d | %12.2f | %12.2f | %12.2f | %12.2f | %12.2f | %12.2f |\n", rows, Median(toBig),
+              Median(toSmall), firstMoveMs, Median(upMs), Median(copyMs), Median(deleteMs));
   std::fflush(stdout);
   return 0;
 }
@@ -154,9 +162,9 @@ int main() {
   int failures = 0;
   std::printf("Switching the current macro between one of 10 rows and one of N (median of %d), and\n"
               "editing rows in the big one\n\n", kRepeats);
-  std::printf("| rows N  | switch to N  | switch to 10 | 1st move     | move up      | copy a row   |\n");
-  std::printf("|         | ms           | ms           | (places all) | ms           | ms           |\n");
-  std::printf("|---------|--------------|--------------|--------------|--------------|--------------|\n");
+  std::printf("| rows N  | switch to N  | switch to 10 | 1st move     | move up      | copy a row   | delete a row |\n");
+  std::printf("|         | ms           | ms           | ms           | ms           | ms           | ms           |\n");
+  std::printf("|---------|--------------|--------------|--------------|--------------|--------------|--------------|\n");
   for (int rows : {1000, 10000, 100000}) failures += Switching(rows) != 0;
 
   std::printf("\nExport and import of one macro (median of %d)\n\n", kRepeats);

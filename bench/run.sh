@@ -97,12 +97,14 @@ if [ -x "$HOST_BUILD/bench/hostile_import_bench" ]; then
 fi
 if [ -x "$HOST_BUILD/bench/macros_bench" ]; then
   if run macros 900 "$HOST_BUILD/bench/macros_bench"; then
-    # Its tables: | rows | switch to N | switch to 10 | 1st move | move up | copy |, then
+    # Its tables: | rows | switch to N | switch to 10 | 1st move | move up | copy | delete |, then
     # | rows | document ms | store as new ms | write file ms | read file ms |.
     awk -F'|' '/^\| rows N/ { t = 1 } /^\| rows  / { t = 2 }
-      $2 ~ /^ *[0-9]+ *$/ { for (i = 2; i <= 7; i++) gsub(/ /, "", $i)
+      $2 ~ /^ *[0-9]+ *$/ { for (i = 2; i <= 8; i++) gsub(/ /, "", $i)
         if (t == 1) { printf "FIGURE|macros|switch to a macro of %s rows (host)|%s|ms|\n", $2, $3
-                      printf "FIGURE|macros|move a row up in %s rows (host)|%s|ms|\n", $2, $6 }
+                      printf "FIGURE|macros|move a row up in %s rows (host)|%s|ms|\n", $2, $6
+                      printf "FIGURE|macros|copy a row in %s rows (host)|%s|ms|\n", $2, $7
+                      printf "FIGURE|macros|delete a row in %s rows (host)|%s|ms|\n", $2, $8 }
         if (t == 2) { printf "FIGURE|macros|export %s rows: store + write file (host)|%s + %s|ms|\n", $2, $3, $5
                       printf "FIGURE|macros|import %s rows: read file + store (host)|%s + %s|ms|\n", $2, $6, $4 } }' \
       "$OUT/macros.log" >>"$FIGURES"

@@ -42,6 +42,10 @@ void FakeViews::ListRowsChanged(int rowCount) {
   listRowCount = rowCount;
   ++listChanges;
 }
+void FakeViews::ListMarkChanged(int oldRow, int newRow) {
+  markChanges.push_back({oldRow, newRow, logPaintHeld});
+  listMarked = newRow;
+}
 void FakeViews::LogReplaceAll(std::string_view text) {
   log = text;
   ++logWrites;

@@ -56,6 +56,7 @@ class FakeViews : public Views {
   void HoldLogPaint(bool hold) override;
   void ShowMessage(std::string_view text, MessageIcon icon) override;
   void ListSelectRow(int row) override { listSelection = row; }
+  void ListMarkChanged(int oldRow, int newRow) override;
   void MacroRowsChanged(int rowCount) override;
   int MacroSelectedRow() override { return macroSelection; }
   void MacroSelectRow(int row) override { macroSelection = row; }
@@ -77,6 +78,14 @@ class FakeViews : public Views {
   int listRowCount = 0;
   int listChanges = 0;
   int listSelection = -1;
+  // The row the view shows as being played, and each change as the view heard of it, with
+  // whether the log was held at that moment.
+  int listMarked = -1;
+  struct MarkChange {
+    int oldRow, row;
+    bool logHeld;
+  };
+  std::vector<MarkChange> markChanges;
   std::string log;
   int logWrites = 0;
   bool logPaintHeld = false;

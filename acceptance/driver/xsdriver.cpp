@@ -321,7 +321,7 @@ int Usage() {
       "  checked <win> <id>                    1 or 0 | set-check <win> <id> <0|1>\n"
       "  enabled <win> <id> | visible <win> <id> | ctl-rect <win> <id> | ctl-centre <win> <id>\n"
       "  items <win> <id> | cursel <win> <id> | select <win> <id> <index>\n"
-      "  list-rows <win> <id> | list-count <win> <id> | list-selected <win> <id>\n"
+      "  list-rows <win> <id> | list-count <win> <id> | list-selected <win> <id> | list-marked <win> <id>\n"
       "  wait-rows <win> <id> <n> <ms> | select-row <win> <id> <row> | row-centre <win> <id> <row>\n"
       "  tab-centre <win> <id> <index> | tab-current <win> <id>\n"
       "  msgbox-text <ms> | msgbox-icon <ms> | msgbox-ok <ms>\n"
@@ -661,6 +661,19 @@ int Run(const Args& a) {
     LRESULT n = -1;
     if (!Send(ctl, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), MAKELPARAM(LVNI_SELECTED, 0), &n)) return Fail("list does not answer");
     OutLine(Dec(static_cast<int>(n)));
+    return 0;
+  }
+  if (cmd == L"list-marked") {
+    // The first row drawn drop-highlighted (the row being played), -1 for none.
+    const int n = ListCount(ctl);
+    if (n < 0) return Fail("list does not answer");
+    int marked = -1;
+    for (int row = 0; row < n && marked < 0; ++row) {
+      LRESULT state = 0;
+      if (!Send(ctl, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_DROPHILITED, &state)) return Fail("list does not answer");
+      if (state & LVIS_DROPHILITED) marked = row;
+    }
+    OutLine(Dec(marked));
     return 0;
   }
   if (cmd == L"wait-rows" && Need(a, 5)) {

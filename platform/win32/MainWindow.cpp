@@ -69,6 +69,8 @@ bool MainWindow::Create() {
   }
   Ctl_SetText(Item(kContact), Widen(texts::kContactLine));
   Subclass(Item(kList), ListProc, reinterpret_cast<DWORD_PTR>(this));
+  // The row being played is drawn drop-highlighted: the list asks the core which one it is.
+  SendMessageW(Item(kList), LVM_SETCALLBACKMASK, LVIS_DROPHILITED, 0);
   DragAcceptFiles(hwnd, TRUE);  // a macro file dropped on the window is imported
   SizeAndCentre(hwnd, kMainSize);
   views_.Attach(Surface::Main, hwnd);
@@ -253,7 +255,23 @@ LRESULT MainWindow::OnNotify(const NMHDR& hdr, LPARAM lp) {
                              : app_.Macros().CellText(item.iItem, item.iSubItem));
       lstrcpynW(item.pszText, cellText_.c_str(), item.cchTextMax);
     }
+    if (rows && (item.mask & LVIF_STATE) && (item.stateMask & LVIS_DROPHILITED)) {
+      item.state &= ~static_cast<UINT>(LVIS_DROPHILITED);
+      if (item.iItem == app_.List().MarkedRow()) item.state |= LVIS_DROPHILITED;
+    }
     return 0;
+  }
+  // The row being played in the colours of a selected row, whether or not the list has the focus
+  // (some versions of the list view draw no drop-highlight of their own).
+  if (rows && hdr.code == NM_CUSTOMDRAW) {
+    auto& draw = *reinterpret_cast<NMLVCUSTOMDRAW*>(lp);
+    if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYITEMDRAW;
+    if (draw.nmcd.dwDrawStage == CDDS_ITEMPREPAINT &&
+        static_cast<int>(draw.nmcd.dwItemSpec) == app_.List().MarkedRow()) {
+      draw.clrText = GetSysColor(COLOR_HIGHLIGHTTEXT);
+      draw.clrTextBk = GetSysColor(COLOR_HIGHLIGHT);
+    }
+    return CDRF_DODEFAULT;
   }
   // A double click on a row: "修改".
   if (rows && hdr.code == NM_DBLCLK && reinterpret_cast<const NMITEMACTIVATE*>(lp)->iItem >= 0) {

@@ -228,6 +228,19 @@ void Win32Views::ListRowsChanged(int rowCount) {
 
 void Win32Views::ListSelectRow(int row) { SelectRow(MainItem(kList), row); }
 
+void Win32Views::ListMarkChanged(int oldRow, int newRow) {
+  const HWND list = MainItem(kList);
+  if (!list) return;
+  // The list asks for the mark (its callback mask): the two rows need only be drawn again.
+  const int count = ListCtl_ItemCount(list);
+  for (const int row : {oldRow, newRow}) {
+    if (row >= 0 && row < count) SendMessageW(list, LVM_REDRAWITEMS, static_cast<WPARAM>(row), row);
+  }
+  if (newRow >= 0 && newRow < count) SendMessageW(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(newRow), FALSE);
+  // Painted now: the core says so only when the pass has time to spare.
+  UpdateWindow(list);
+}
+
 void Win32Views::MacroRowsChanged(int rowCount) {
   const HWND list = MainItem(kMacroList);
   if (!list) return;

@@ -45,6 +45,7 @@ class Win32Views final : public xs::Views {
   void HoldLogPaint(bool hold) override;
   void ShowMessage(std::string_view text, MessageIcon icon) override;
   void ListSelectRow(int row) override;
+  void ListMarkChanged(int oldRow, int newRow) override;
   void MacroRowsChanged(int rowCount) override;
   int MacroSelectedRow() override;
   void MacroSelectRow(int row) override;

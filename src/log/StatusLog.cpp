@@ -41,6 +41,7 @@ void StatusLog::ApplyHold() {
   if (held == held_) return;
   held_ = held;
   views_.HoldLogPaint(held);
+  if (holdListener_) holdListener_(held);
 }
 
 }  // namespace xs

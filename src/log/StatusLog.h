@@ -1,7 +1,10 @@
 #pragma once
 // The StatusLog: appends at the end of the log box and keeps it bounded, so an append costs the
 // same after a week of playback as after a minute.
+#include <functional>
 #include <string_view>
+#include <utility>
+
 #include "ports/Views.h"
 
 namespace xs {
@@ -31,6 +34,9 @@ class StatusLog {
   };
   // true: a wait has time enough to paint in, so the hold is lifted until it is told false.
   void SetSpareTime(bool spare);
+  // Told whenever the hold begins (true) or ends (false), so that other views a pass changes
+  // (the row being played) are painted when the log is.
+  void SetHoldListener(std::function<void(bool held)> listener) { holdListener_ = std::move(listener); }
 
  private:
   void DropOldLines();
@@ -44,6 +50,7 @@ class StatusLog {
   int holds_ = 0;
   bool spare_ = false;
   bool held_ = false;  // what the view was last told
+  std::function<void(bool)> holdListener_;
 };
 
 }  // namespace xs

@@ -54,7 +54,7 @@ void MacroBook::LoadAtStartup() {
   const int64_t id = known ? *stored : (macros_.empty() ? kFirstMacroId : macros_.front().id);
   if (!known) store_.SetCurrentMacro(id);  // the one chosen last time is gone
   Show(id);
-  Reload(id);
+  ShowMacros(id, std::move(macros_));
 }
 
 const std::string& MacroBook::CellText(int row, int column) const {
@@ -92,7 +92,11 @@ void MacroBook::Reload(std::optional<int64_t> select) {
     const int row = views_.MacroSelectedRow();
     if (row >= 0 && row < RowCount()) select = macros_[static_cast<size_t>(row)].id;
   }
-  macros_ = store_.ReadMacros();
+  ShowMacros(select, store_.ReadMacros());
+}
+
+void MacroBook::ShowMacros(std::optional<int64_t> select, std::vector<StoredMacro> macros) {
+  macros_ = std::move(macros);
   cells_.clear();
   cells_.reserve(macros_.size());
   int selectRow = -1;
@@ -269,15 +273,16 @@ bool MacroBook::SwitchTo(int64_t macroId) {
     views_.ShowMessage(texts::kSwitchDuringRun, MessageIcon::Error);
     return false;
   }
-  const auto macros = store_.ReadMacros();
+  auto macros = store_.ReadMacros();
   const auto macro = std::find_if(macros.begin(), macros.end(), [&](const StoredMacro& m) { return m.id == macroId; });
   if (macro == macros.end() || !store_.SetCurrentMacro(macroId)) {
     SayStoreFailed();
     return false;
   }
+  const std::string name = macro->name;
   Show(macroId);
-  Reload(macroId);
-  log_.AppendLog(std::string(texts::kMacroSwitchedPrefix) + macro->name + "....\r\n");
+  ShowMacros(macroId, std::move(macros));  // nothing the counts show has changed since they were read
+  log_.AppendLog(std::string(texts::kMacroSwitchedPrefix) + name + "....\r\n");
   return true;
 }
 

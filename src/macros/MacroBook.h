@@ -83,6 +83,8 @@ class MacroBook {
   bool RunActive() const;
   void Show(int64_t macroId);  // current without checks or log line
   void Reload(std::optional<int64_t> select);
+  // The same with the macros already read (counting every macro's rows reads them all).
+  void ShowMacros(std::optional<int64_t> select, std::vector<StoredMacro> macros);
   std::optional<size_t> SelectedOrSay();
   // The name typed into the input box, checked; nullopt when cancelled or refused (said).
   std::optional<std::string> AskName(const char* prompt, const std::string& initial, int64_t self);

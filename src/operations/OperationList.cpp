@@ -14,14 +14,48 @@ OperationList::OperationList(Store& store, Views& views, StatusLog& log)
 
 int OperationList::RowCount() const { return static_cast<int>(rows_.size()); }
 
-const std::string& OperationList::CellText(int row, int column) const {
-  static const std::string kEmpty;
-  if (row < 0 || row >= RowCount() || column < 0 || column >= kColumnCount) return kEmpty;
-  return rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(column)];
+namespace {
+// A text's length before it: one byte below 255, else 255 and four bytes.
+constexpr unsigned char kLongText = 255;
+}  // namespace
+
+size_t OperationList::AddTexts(const std::array<std::string_view, kTextColumns>& fields) {
+  const size_t at = texts_.size();
+  for (const std::string_view f : fields) {
+    if (f.size() < kLongText) {
+      texts_ += static_cast<char>(f.size());
+    } else {
+      texts_ += static_cast<char>(kLongText);
+      const auto n = static_cast<uint32_t>(f.size());
+      for (int b = 0; b < 4; ++b) texts_ += static_cast<char>((n >> (8 * b)) & 0xFF);
+    }
+    texts_ += f;
+  }
+  return at;
+}
+
+std::string_view OperationList::Field(int row, int column) const {
+  size_t at = rows_[static_cast<size_t>(row)].texts;
+  for (int c = kColKind;; ++c) {
+    size_t n = static_cast<unsigned char>(texts_[at++]);
+    if (n == kLongText) {
+      n = 0;
+      for (int b = 0; b < 4; ++b) n |= size_t{static_cast<unsigned char>(texts_[at++])} << (8 * b);
+    }
+    if (c == column) return std::string_view(texts_).substr(at, n);
+    at += n;
+  }
+}
+
+std::string OperationList::CellText(int row, int column) const {
+  if (!IsRow(row) || column < 0 || column >= kColumnCount) return {};
+  if (column == kColRowNumber) return IntToText(row + 1);
+  if (column == kColRecordId) return IntToText(rows_[static_cast<size_t>(row)].shownId);
+  return std::string(Field(row, column));
 }
 
 std::string OperationList::ShownCellText(int row, int column) const {
-  const std::string& cell = CellText(row, column);
+  std::string cell = CellText(row, column);
   if (column != kColParam1 || KindOfRow(row) != RowKind::Text) return cell;
   return CutWithEllipsis(cell, kShownTextChars);
 }
@@ -36,31 +70,24 @@ void OperationList::AppendOperation(std::string_view kind, std::string_view x, s
   // as 0); the store's own ID is kept beside the row for the delete. Widened so that a shown
   // 2147483647 cannot overflow.
   const int64_t recordId = int64_t{TextToInt(CellText(n - 1, kColRecordId))} + 1;
-  Operation op;
-  op.cells = {IntToText(n + 1),       IntToText(recordId),   std::string(kind),
-              std::string(x),         std::string(y),        std::string(param1),
-              std::string(param2),    std::string(param3),   std::string(delay)};
-  op.storeId = storeId;
-  rows_.push_back(std::move(op));
+  rows_.push_back({storeId, recordId, AddTexts({kind, x, y, param1, param2, param3, delay})});
   views_.ListRowsChanged(RowCount());
 }
 
 void OperationList::Reload() {
-  std::vector<StoredOperation> stored = store_.ReadOperations(macroId_);
-  // The old rows go before the new ones are built, so a rebuild of a long list does not hold
-  // two copies of it at once.
+  // The old rows go before the new ones are read, and the store hands them over one at a time,
+  // so a long macro is never held twice.
   rows_.clear();
-  rows_.reserve(stored.size());
-  auto orZero = [](std::string& field) { return field.empty() ? std::string("0") : std::move(field); };
-  int position = 0;
-  for (StoredOperation& s : stored) {
-    Operation op;
-    op.cells = {IntToText(++position), IntToText(s.id), std::move(s.kind), orZero(s.x),
-                orZero(s.y),           orZero(s.param1), orZero(s.param2), orZero(s.param3),
-                orZero(s.delay)};
-    op.storeId = s.id;
-    rows_.push_back(std::move(op));
-  }
+  rows_.shrink_to_fit();
+  texts_.clear();
+  texts_.shrink_to_fit();
+  ForgetMark();
+  const auto orZero = [](std::string_view field) { return field.empty() ? std::string_view("0") : field; };
+  store_.ReadOperations(macroId_, [&](const OperationFields& f) {
+    rows_.push_back({f.id, f.id,
+                     AddTexts({f.kind, orZero(f.x), orZero(f.y), orZero(f.param1), orZero(f.param2),
+                               orZero(f.param3), orZero(f.delay)})});
+  });
   views_.ListRowsChanged(RowCount());
 }
 
@@ -72,6 +99,8 @@ void OperationList::ClearAll() {
     return;
   }
   rows_.clear();
+  texts_.clear();
+  ForgetMark();
   views_.ListRowsChanged(0);
   log_.AppendLog(texts::kCleared);
 }
@@ -92,7 +121,10 @@ void OperationList::DeleteSelected() {
     return;
   }
   log_.AppendLog(texts::kDeleted);
-  Reload();
+  // As a rebuild from the store would show them: column 1 gives every row's own ID again.
+  rows_.erase(rows_.begin() + selected);
+  for (Row& r : rows_) r.shownId = r.storeId;
+  views_.ListRowsChanged(RowCount());
 }
 
 void OperationList::ShowMacro(int64_t macroId) {
@@ -101,7 +133,8 @@ void OperationList::ShowMacro(int64_t macroId) {
 }
 
 RowKind OperationList::KindOfRow(int row) const {
-  const std::string& kind = CellText(row, kColKind);
+  if (!IsRow(row)) return RowKind::Other;
+  const std::string_view kind = Field(row, kColKind);
   if (kind == texts::kKindClick || kind == texts::kKindMove || kind == texts::kKindWheel) return RowKind::Mouse;
   if (kind == texts::kKindKeys) return RowKind::Keys;
   if (kind == texts::kKindText) return RowKind::Text;
@@ -120,13 +153,34 @@ int OperationList::RowOfStoreId(int64_t storeId) const {
   return -1;
 }
 
+void OperationList::MarkPlaying(int row) {
+  markWanted_ = row;
+  if (!markHeld_) ShowMark();
+}
+
+void OperationList::HoldMark(bool held) {
+  markHeld_ = held;
+  if (!held) ShowMark();
+}
+
+void OperationList::ShowMark() {
+  if (markWanted_ == markShown_) return;
+  const int old = markShown_;
+  markShown_ = markWanted_;
+  views_.ListMarkChanged(old, markShown_);
+}
+
+void OperationList::ForgetMark() {
+  // The view draws every row again anyway; a pass still running marks its next row.
+  markWanted_ = markShown_ = -1;
+}
+
 void OperationList::ReplaceRow(int row, std::string_view kind, std::string_view x, std::string_view y,
                                std::string_view param1, std::string_view param2, std::string_view param3,
                                std::string_view delay) {
   if (!IsRow(row)) return;
-  auto& cells = rows_[static_cast<size_t>(row)].cells;
-  const std::string_view fields[] = {kind, x, y, param1, param2, param3, delay};
-  for (int c = kColKind; c < kColumnCount; ++c) cells[static_cast<size_t>(c)] = fields[c - kColKind];
+  // The old texts stay unused in the buffer until the next reload.
+  rows_[static_cast<size_t>(row)].texts = AddTexts({kind, x, y, param1, param2, param3, delay});
   Shown(row);
 }
 
@@ -140,11 +194,6 @@ bool OperationList::CanMoveDown() {
   return IsRow(selected) && selected + 1 < RowCount();
 }
 
-void OperationList::Renumber(int from, int to) {
-  for (int r = std::max(from, 0); r < std::min(to, RowCount()); ++r)
-    rows_[static_cast<size_t>(r)].cells[kColRowNumber] = IntToText(r + 1);
-}
-
 void OperationList::Shown(int selectRow) {
   views_.ListRowsChanged(RowCount());
   views_.ListSelectRow(selectRow);
@@ -153,8 +202,14 @@ void OperationList::Shown(int selectRow) {
 bool OperationList::StoreOrder() {
   std::vector<int64_t> ids;
   ids.reserve(rows_.size());
-  for (const Operation& op : rows_) ids.push_back(op.storeId);
+  for (const Row& r : rows_) ids.push_back(r.storeId);
   return store_.StoreOrder(macroId_, ids);
+}
+
+bool OperationList::StorePlaceOf(int row) {
+  const int64_t after = row > 0 ? StoreIdOf(row - 1) : 0;
+  const int64_t before = row + 1 < RowCount() ? StoreIdOf(row + 1) : 0;
+  return store_.PlaceBetween(macroId_, StoreIdOf(row), after, before) || StoreOrder();
 }
 
 void OperationList::CopySelected() {
@@ -165,15 +220,14 @@ void OperationList::CopySelected() {
     views_.ShowMessage(texts::kCopyRefused, MessageIcon::Error);
     return;
   }
-  Operation copy = rows_[static_cast<size_t>(selected)];
-  copy.storeId = *copyId;
-  copy.cells[kColRecordId] = IntToText(*copyId);
+  // The copy shares the row's texts.
+  Row copy = rows_[static_cast<size_t>(selected)];
+  copy.storeId = copy.shownId = *copyId;
   const int place = selected + 1;
-  rows_.insert(rows_.begin() + place, std::move(copy));
-  Renumber(place, RowCount());
+  rows_.insert(rows_.begin() + place, copy);
   // The store appended the copy; it goes right below the row only once its place is stored, and
   // a copy that cannot be placed is taken back.
-  if (!StoreOrder()) {
+  if (!StorePlaceOf(place)) {
     store_.DeleteOperation(*copyId);
     Reload();
     views_.ShowMessage(texts::kCopyRefused, MessageIcon::Error);
@@ -197,11 +251,14 @@ void OperationList::MoveRow(int from, int gap) {
   if (!IsRow(from) || gap < 0 || gap > RowCount()) return;
   const int to = gap > from ? gap - 1 : gap;  // the row's index once it is out of its old place
   if (to == from) return;
-  Operation moving = std::move(rows_[static_cast<size_t>(from)]);
-  rows_.erase(rows_.begin() + from);
-  rows_.insert(rows_.begin() + to, std::move(moving));
-  Renumber(std::min(from, to), std::max(from, to) + 1);
-  if (!StoreOrder()) {
+  // Only the rows between the two places shift; column 0 follows from the place.
+  const auto at = rows_.begin();
+  if (to < from) {
+    std::rotate(at + to, at + from, at + from + 1);
+  } else {
+    std::rotate(at + from, at + from + 1, at + to + 1);
+  }
+  if (!StorePlaceOf(to)) {
     Reload();  // the list shows the order the store kept
     views_.ShowMessage(texts::kMoveRefused, MessageIcon::Error);
     return;

@@ -1,8 +1,10 @@
 #pragma once
 // The current macro: the ordered rows that a playback pass performs, shown by the main window's
-// list. The rows here are the only in-memory copy; each keeps its record's store ID beside it, so
-// a delete or an edit reaches that row's own record whatever column 1 shows. Every change is
-// stored first and shown only once the store took it.
+// list, which asks for the cells of the rows it draws. The rows here are the only in-memory copy,
+// kept small (a long recording has a hundred thousand rows): two numbers per row and its texts in
+// one shared buffer. Each keeps its record's store ID beside it, so a delete or an edit reaches
+// that row's own record whatever column 1 shows. Every change is stored first and shown only once
+// the store took it; a move or a copy stores the place of the one row that moved.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -34,18 +36,13 @@ inline constexpr size_t kShownTextChars = 20;
 // Which editor makes and edits a row.
 enum class RowKind { Mouse, Keys, Text, Delay, Place, KeyDown, KeyUp, Other };
 
-struct Operation {
-  std::array<std::string, kColumnCount> cells;
-  int64_t storeId = 0;  // the ID the store gave the record
-};
-
 class OperationList {
  public:
   OperationList(Store& store, Views& views, StatusLog& log);
 
   int RowCount() const;
   // A row outside the list reads as the empty text in every column.
-  const std::string& CellText(int row, int column) const;
+  std::string CellText(int row, int column) const;
   // A cell as the list view shows it: a text row's text past kShownTextChars characters is cut
   // and ends in "…"; playback, the store and files keep the whole text.
   std::string ShownCellText(int row, int column) const;
@@ -81,17 +78,42 @@ class OperationList {
   // selected in its new place.
   void MoveRow(int from, int gap);
 
+  // The row a pass is playing, marked in the list (-1: none); the user's selection stays as it
+  // is. While held (a pass between two rows of input) the view learns of the mark only once the
+  // hold ends, as the log is written: painting it costs milliseconds.
+  void MarkPlaying(int row);
+  void HoldMark(bool held);
+  int MarkedRow() const { return markShown_; }  // the row the view shows marked
+
  private:
+  // Seven texts per row, columns 2 to 8, in texts_ from offset `texts` on, each after its length.
+  struct Row {
+    int64_t storeId = 0;  // the ID the store gave the record
+    int64_t shownId = 0;  // column 1
+    size_t texts = 0;
+  };
+  static constexpr int kTextColumns = kColumnCount - kColKind;
+
   bool IsRow(int row) const { return row >= 0 && row < RowCount(); }
+  size_t AddTexts(const std::array<std::string_view, kTextColumns>& fields);
+  std::string_view Field(int row, int column) const;  // a column from kColKind on
+  // Stores the place of the row that moved to `row`, between its neighbours; every row's place
+  // when there is no room there.
+  bool StorePlaceOf(int row);
   bool StoreOrder();  // the list's order as it is now
-  void Renumber(int from, int to);  // column 0 of rows [from, to)
   void Shown(int selectRow);        // the view learns of a change and selects a row
+  void ForgetMark();                // the rows were replaced
+  void ShowMark();
 
   Store& store_;
   Views& views_;
   StatusLog& log_;
-  std::vector<Operation> rows_;
+  std::vector<Row> rows_;
+  std::string texts_;
   int64_t macroId_ = kFirstMacroId;
+  int markWanted_ = -1;
+  int markShown_ = -1;
+  bool markHeld_ = false;
 };
 
 }  // namespace xs

@@ -29,6 +29,8 @@ struct Playback {
         pass(list, synth, log, state, timer, pace, watch),
         runs(state, pass, synth, timer, loop, views, log, pace, watch, std::move(idleTitle)) {
     synth.SetMouseWatch(&watch);
+    // The row being played is painted when the log is: between rows only in a pause's spare time.
+    log.SetHoldListener([&list](bool held) { list.HoldMark(held); });
   }
   Playback(const Playback&) = delete;
   Playback& operator=(const Playback&) = delete;

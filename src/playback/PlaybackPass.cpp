@@ -71,6 +71,7 @@ bool PlaybackPass::Run() {
   for (int r = 0; r < n; ++r) {
     state_.rowPlaying = r + 1;
     timer_.SetPeriod(0);
+    list_.MarkPlaying(r);
     // Input the system refuses is said as such, and the pass goes on with the next row.
     if (kindIs(r, texts::kKindMove)) {
       const ScreenPoint to = pace_.MoveTarget(number(r, kColX), number(r, kColY));

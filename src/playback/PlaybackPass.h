@@ -28,6 +28,8 @@ class PlaybackPass {
   // offsets); the mouse watch looks at the cursor before each row. A row whose input the system
   // refused lets go of everything the run holds.
   bool Run();
+  // The run is over: the list marks no row as being played.
+  void EndMark() { list_.MarkPlaying(-1); }
   // What plays "窗口复位" rows; without one, such a row finds no window.
   void SetWindowPlacer(WindowPlacer* placer) { placer_ = placer; }
 

@@ -85,7 +85,10 @@ void RunController::BeginRun() {
   }
 }
 
-void RunController::EndRun() { watch_.Disarm(); }
+void RunController::EndRun() {
+  watch_.Disarm();
+  pass_.EndMark();
+}
 
 void RunController::StopForMouse() {
   log_.AppendLog(texts::kStoppedOnMouseMove);

@@ -124,6 +124,10 @@ class Views {
 
   // Selects one row of the OperationList view and brings it into view (-1: no row selected).
   virtual void ListSelectRow(int row) = 0;
+  // The row being played moved from oldRow to newRow (-1: none): both are drawn again, with the
+  // view's drop-highlight on the marked one (OperationList::MarkedRow), which is brought into
+  // view; the selection is not touched.
+  virtual void ListMarkChanged(int /*oldRow*/, int /*newRow*/) {}
 
   // The macro list of page "宏管理", shown like the OperationList view: it asks the core for its
   // cells, and keeps the selection.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace xs {
 
@@ -12,6 +13,12 @@ namespace xs {
 struct StoredOperation {
   int64_t id = 0;
   std::string kind, x, y, param1, param2, param3, delay;
+};
+
+// A record of 数据存放 as the store reads it out, without copies: valid only while it is handed over.
+struct OperationFields {
+  int64_t id = 0;
+  std::string_view kind, x, y, param1, param2, param3, delay;
 };
 
 // The most characters 参数一 holds for a "输入文本" row (other rows: 50).

@@ -66,6 +66,17 @@ class Statement {
       }
     }
   }
+  // Field without a copy: the text stays valid until the next step; a number is written into buffer.
+  std::string_view FieldView(int i, std::string& buffer) const {
+    switch (sqlite3_column_type(stmt_, i)) {
+      case SQLITE_NULL: return {};
+      case SQLITE_INTEGER: return buffer = IntToText(sqlite3_column_int64(stmt_, i));
+      default: {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+        return p ? std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(stmt_, i))) : std::string_view();
+      }
+    }
+  }
   Statement& Null(int i) {
     if (stmt_) sqlite3_bind_null(stmt_, i);
     return *this;
@@ -248,6 +259,24 @@ int64_t MacroOf(sqlite3* db, int64_t operationId) {
   return s.Row() ? s.Int64(0) : 0;
 }
 
+// A row just appended gets the place after the macro's last one, so that moving or copying rows
+// later writes only the rows that move. While the macro has rows without a place (made before
+// places were kept, or by another tool) it stays without one: such rows come last, in ID order.
+bool PlaceLast(sqlite3* db, int64_t macroId, int64_t id) {
+  Statement s(db,
+              "UPDATE 数据存放 SET 顺序 = (SELECT ifnull(max(顺序), 0) + ?3 FROM 数据存放 WHERE 宏 = ?1) "
+              "WHERE ID = ?2 AND NOT EXISTS (SELECT 1 FROM 数据存放 WHERE 宏 = ?1 AND 顺序 IS NULL AND ID <> ?2)");
+  return s.Int(1, macroId).Int(2, id).Int(3, kPlaceStep).Done();
+}
+
+// A record's place in its macro; nullopt when it has none or is not the macro's.
+std::optional<int64_t> PlaceOf(sqlite3* db, int64_t macroId, int64_t id) {
+  Statement s(db, "SELECT 顺序 FROM 数据存放 WHERE ID = ?1 AND 宏 = ?2 AND 顺序 IS NOT NULL");
+  s.Int(1, id).Int(2, macroId);
+  if (!s.Row()) return std::nullopt;
+  return s.Int64(0);
+}
+
 // A number field of a record: "" stands for the column's default 0; anything else must pass
 // ParseInt32.
 std::optional<int32_t> NumberField(std::string_view text) {
@@ -292,14 +321,24 @@ bool Store::SetLoopInterval(std::string_view ms, int64_t macroId) {
 
 std::vector<StoredOperation> Store::ReadOperations(int64_t macroId) {
   std::vector<StoredOperation> rows;
+  ReadOperations(macroId, [&rows](const OperationFields& f) {
+    rows.push_back({f.id, std::string(f.kind), std::string(f.x), std::string(f.y), std::string(f.param1),
+                    std::string(f.param2), std::string(f.param3), std::string(f.delay)});
+  });
+  return rows;
+}
+
+void Store::ReadOperations(int64_t macroId, const std::function<void(const OperationFields&)>& each) {
   Statement s(db_,
               "SELECT ID, 类型, 坐标X, 坐标Y, 参数一, 参数二, 参数三, 延迟 FROM 数据存放 WHERE 宏 = ?1 "
               "ORDER BY 顺序 NULLS LAST, ID");
   s.Int(1, macroId);
+  std::string numbers[7];  // the decimal text of number fields, reused from row to row
   while (s.Row()) {
-    rows.push_back({s.Int64(0), s.Field(1), s.Field(2), s.Field(3), s.Field(4), s.Field(5), s.Field(6), s.Field(7)});
+    each({s.Int64(0), s.FieldView(1, numbers[0]), s.FieldView(2, numbers[1]), s.FieldView(3, numbers[2]),
+          s.FieldView(4, numbers[3]), s.FieldView(5, numbers[4]), s.FieldView(6, numbers[5]),
+          s.FieldView(7, numbers[6])});
   }
-  return rows;
 }
 
 bool Store::DeleteAllOperations(int64_t macroId) {
@@ -327,12 +366,13 @@ bool Store::WriteStamped(int64_t macroId, const std::function<bool()>& write) {
 
 std::optional<int64_t> Store::InsertStamped(int64_t macroId, Statement& insert) {
   std::optional<int64_t> id;
-  if (!WriteStamped(macroId, [&] { return (id = InsertedId(db_, insert)).has_value(); })) return std::nullopt;
+  if (!WriteStamped(macroId, [&] { return (id = InsertedId(db_, insert)).has_value() && PlaceLast(db_, macroId, *id); }))
+    return std::nullopt;
   return id;
 }
 
 // The typed inserts name only the fields their kind uses, as the editors always have; the rest
-// keep their defaults. A row is appended to its macro by having no place (see the schema).
+// keep their defaults. A row is appended to its macro by taking the place after its last one (PlaceLast).
 std::optional<int64_t> Store::InsertClick(std::string_view kind, std::string_view button, std::string_view action,
                                           int64_t macroId) {
   Statement s(db_, "INSERT INTO 数据存放 (类型, 参数一, 参数二, 宏) VALUES (?1, ?2, ?3, ?4)");
@@ -401,13 +441,38 @@ bool Store::StoreOrder(int64_t macroId, std::span<const int64_t> idsInOrder) {
     Statement write(db_, "UPDATE 数据存放 SET 顺序 = ?1 WHERE ID = ?2");
     int64_t place = 0;
     for (const int64_t id : idsInOrder) {
-      ++place;
+      place += kPlaceStep;
       const auto at = std::lower_bound(places.begin(), places.end(), std::make_pair(id, INT64_MIN));
       if (at == places.end() || at->first != id || at->second == place) continue;  // not the macro's, or in place
       write.Reset();
       if (!write.Int(1, place).Int(2, id).Done()) return false;
     }
     return true;
+  });
+}
+
+bool Store::PlaceBetween(int64_t macroId, int64_t id, int64_t afterId, int64_t beforeId) {
+  return WriteStamped(macroId, [&] {
+    // At either end the row goes a step beyond its one neighbour (places may go below zero).
+    int64_t low = 0, high = 2 * kPlaceStep;
+    if (afterId) {
+      const auto after = PlaceOf(db_, macroId, afterId);
+      if (!after) return false;
+      low = *after;
+      high = low + 2 * kPlaceStep;
+    }
+    if (beforeId) {
+      const auto before = PlaceOf(db_, macroId, beforeId);
+      if (!before) return false;
+      high = *before;
+      if (!afterId) low = high - 2 * kPlaceStep;
+    }
+    if (high - low < 2) return false;  // no room: every row is placed again
+    return Statement(db_, "UPDATE 数据存放 SET 顺序 = ?1 WHERE ID = ?2 AND 宏 = ?3")
+        .Int(1, low + (high - low) / 2)
+        .Int(2, id)
+        .Int(3, macroId)
+        .Changed();
   });
 }
 
@@ -446,7 +511,8 @@ std::optional<int64_t> Store::CreateMacro(std::string_view name, const MacroSett
     if (!x || !y || !delay) return std::nullopt;
     row.Reset();
     row.Text(1, f.kind).Int(2, *x).Int(3, *y).Text(4, f.param1).Text(5, f.param2).Text(6, f.param3).Int(7, *delay);
-    if (!row.Int(8, *id).Int(9, ++place).Done()) return std::nullopt;
+    place += kPlaceStep;
+    if (!row.Int(8, *id).Int(9, place).Done()) return std::nullopt;
   }
   return t.Commit() ? id : std::nullopt;
 }
@@ -563,7 +629,9 @@ std::optional<int64_t> Store::InsertOperationRow(const StoredOperation& row, int
               "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
   s.TextOrNull(1, row.kind).Int(2, *x).Int(3, *y).TextOrNull(4, row.param1).TextOrNull(5, row.param2);
   s.TextOrNull(6, row.param3).Int(7, *delay).Int(8, macroId);
-  return InsertedId(db_, s);
+  const auto id = InsertedId(db_, s);
+  if (!id || !PlaceLast(db_, macroId, *id)) return std::nullopt;
+  return id;
 }
 
 std::optional<int64_t> Store::InsertOperation(const StoredOperation& row, int64_t macroId) {

@@ -65,6 +65,9 @@ class Store {
 
   // 数据存放: a macro's rows in their order.
   std::vector<StoredOperation> ReadOperations(int64_t macroId = kFirstMacroId);
+  // The same rows handed over one at a time, their fields valid only during the call: a long
+  // macro is read without a second copy of it in memory.
+  void ReadOperations(int64_t macroId, const std::function<void(const OperationFields&)>& each);
   bool DeleteAllOperations(int64_t macroId = kFirstMacroId);
   bool DeleteOperation(int64_t id);
   // Each insert appends a row to the macro and returns the new record's ID, or nullopt when
@@ -83,8 +86,14 @@ class Store {
   // A copy of a record, in the same macro, with a new ID; placed last until StoreOrder places it.
   std::optional<int64_t> CopyOperation(int64_t id);
   // Gives the macro's records these places, first to last. Records of the macro not named keep
-  // theirs. All or nothing.
+  // theirs. All or nothing. Places are kPlaceStep apart, so that a later move or copy finds room
+  // between two rows (PlaceBetween) and writes one record.
   bool StoreOrder(int64_t macroId, std::span<const int64_t> idsInOrder);
+  // Places the macro's record id between the records afterId and beforeId, neighbours in the
+  // macro's order (0: the first row, the last row) by writing that one record. False, and
+  // nothing written, when there is no room between their places or one of them has none (rows
+  // made before places were kept): the caller then places every row with StoreOrder.
+  bool PlaceBetween(int64_t macroId, int64_t id, int64_t afterId, int64_t beforeId);
 
   // 宏: the macros in the order they were made, with their row counts.
   std::vector<StoredMacro> ReadMacros();
@@ -147,6 +156,10 @@ class Store {
   sqlite3* db_ = nullptr;
   std::function<std::string()> now_;
 };
+
+// The distance between the places of neighbouring rows as the store writes them: room for 32
+// halvings (copies into one gap) before a macro's places are written again.
+inline constexpr int64_t kPlaceStep = int64_t{1} << 32;
 
 // The value that marks a store file as ours (PRAGMA application_id).
 inline constexpr int32_t kStoreApplicationId = 0x58535331;  // "XSS1"
