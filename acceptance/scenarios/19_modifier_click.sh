@@ -5,7 +5,7 @@
 # it; a "键盘按下" of Ctrl made in the key editor as the last row is let go when the count is done.
 # shellcheck source=acceptance/lib.sh source-path=SCRIPTDIR/../..
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
-acc_scenario 16_modifier_click
+acc_scenario 19_modifier_click
 
 # The target's button and key messages from a line on, without times and scan codes.
 events_from() {  # <line>

@@ -6,7 +6,7 @@
 # the target. The tray choice "运行时隐藏到托盘" is kept in the store.
 # shellcheck source=acceptance/lib.sh source-path=SCRIPTDIR/../..
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
-acc_scenario 16_play_key_and_timed_start
+acc_scenario 20_play_key_and_timed_start
 
 readonly PX=300 PY=160  # a point inside the target's client area
 winpath() { printf 'Z:%s' "${1//\//\\}"; }

@@ -4,7 +4,7 @@
 # mark goes when the run ends.
 # shellcheck source=acceptance/lib.sh source-path=SCRIPTDIR/../..
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
-acc_scenario 16_playing_row
+acc_scenario 21_playing_row
 
 store_reset
 xs_start || fail "the main window shows"
