@@ -35,7 +35,7 @@ void RecordScript(const std::string& path, int out) {
   hooks.metrics = InputMetrics{4, 4, 4, 4, 500};
   StoredRowSink sink{rig.store, rig.list};
   RecordingSession session{hooks, rig.windows, rig.locator, rig.views, rig.log, rig.state, texts::kTitle};
-  if (!session.Start(sink, "F2", {113, 114, 115})) _exit(4);
+  if (!session.Start(sink, "F2", {HotKey{113, 0}, HotKey{114, 0}, HotKey{115, 0}})) _exit(4);
   for (int i = 0; i < kSteps; ++i) {
     const uint32_t t = 1000 + static_cast<uint32_t>(i) * 300;
     if (i % 3 == 0) {

@@ -7,7 +7,7 @@ namespace xs::schema {
 // A new file is made at the template's version and then upgraded like any older file, so every
 // file reaches the current version by the same steps.
 inline constexpr int kTemplateVersion = 1;
-inline constexpr int kUserVersion = 5;
+inline constexpr int kUserVersion = 4;
 
 // Column names keep the store's own Chinese names. Numbers are 32-bit (CHECK), texts are limited
 // to their column lengths in characters, IDs are never reused (AUTOINCREMENT), process names
@@ -103,16 +103,12 @@ DROP TABLE 数据存放_旧;
 CREATE INDEX 数据存放_宏 ON 数据存放 (宏, 顺序);
 )sql";
 
-// Version 4 belongs to the waits on windows, colours and images; this step stands in for it
-// until both meet, and changes nothing.
-inline constexpr char kToVersion4[] = "";
-
-// Version 5: a macro may have its own play key and a timed start.
+// Version 4: a macro may have its own play key and a timed start.
 // - 播放热键: the key's code in the low byte, its modifiers (Shift 1, Ctrl 2, Alt 4) in the next;
 //   0 for none.
 // - 定时方式: 0 none, 1 once at 定时 ("2026-12-24 08:00:00"), 2 daily at 定时 ("08:00:00"),
 //   3 every 定时 minutes counted from midnight ("15"); 定时启用 switches it on.
-inline constexpr char kToVersion5[] = R"sql(
+inline constexpr char kToVersion4[] = R"sql(
 ALTER TABLE 宏 ADD COLUMN 播放热键 INTEGER NOT NULL DEFAULT 0 CHECK (播放热键 BETWEEN 0 AND 65535);
 ALTER TABLE 宏 ADD COLUMN 定时方式 INTEGER NOT NULL DEFAULT 0 CHECK (定时方式 BETWEEN 0 AND 3);
 ALTER TABLE 宏 ADD COLUMN 定时 TEXT NOT NULL DEFAULT '' CHECK (length(定时) <= 19);
@@ -129,7 +125,6 @@ inline constexpr UpgradeStep kUpgrades[] = {
     {1, kToVersion2},
     {2, kToVersion3},
     {3, kToVersion4},
-    {4, kToVersion5},
 };
 
 }  // namespace xs::schema

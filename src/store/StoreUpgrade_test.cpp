@@ -140,7 +140,7 @@ TEST_F(StoreUpgrade, ATextRowKeepsAThousandCharactersAndOtherRowsStillFifty) {
   EXPECT_TRUE(store.InsertOperation(StoredOperation{0, "键盘操作", "0", "0", std::string(50, '1'), "", "", "0"}));
 }
 
-// Version 5: a file of version 3 with several macros keeps every macro, setting and row; each
+// Version 4: a file of version 3 with several macros keeps every macro, setting and row; each
 // macro starts with no play key and no timed start, and then keeps the ones it is given.
 TEST_F(StoreUpgrade, VersionThreeKeepsEveryMacroAndGainsPlayKeysAndSchedules) {
   {
@@ -153,7 +153,7 @@ TEST_F(StoreUpgrade, VersionThreeKeepsEveryMacroAndGainsPlayKeysAndSchedules) {
     settings.seed = 42;
     ASSERT_TRUE(older.CreateMacro("second", settings, std::vector<StoredOperation>{{0, "延迟", "0", "0", "", "", "", "75"}}));
   }
-  // Back to what version 3 was: the columns of version 5 gone, the version said as 3.
+  // Back to what version 3 was: the columns of version 4 gone, the version said as 3.
   ASSERT_TRUE(ExecSql(path,
                       "ALTER TABLE 宏 DROP COLUMN 播放热键; ALTER TABLE 宏 DROP COLUMN 定时方式; "
                       "ALTER TABLE 宏 DROP COLUMN 定时; ALTER TABLE 宏 DROP COLUMN 定时启用; PRAGMA user_version = 3;"));
@@ -161,7 +161,7 @@ TEST_F(StoreUpgrade, VersionThreeKeepsEveryMacroAndGainsPlayKeysAndSchedules) {
   const std::string macrosBefore = QueryText(path, "SELECT group_concat(ID || 名称 || 是否循环 || 运行次数 || 速度 || 随机种子, ';') FROM 宏");
 
   ASSERT_TRUE(store.Connect(path));
-  EXPECT_EQ(QueryText(path, "PRAGMA user_version"), "5");
+  EXPECT_EQ(QueryText(path, "PRAGMA user_version"), "4");
   EXPECT_EQ(QueryText(path, "SELECT group_concat(ID || 类型 || 延迟 || 宏, ';') FROM 数据存放"), rowsBefore);
   EXPECT_EQ(QueryText(path, "SELECT group_concat(ID || 名称 || 是否循环 || 运行次数 || 速度 || 随机种子, ';') FROM 宏"),
             macrosBefore);
