@@ -7,7 +7,6 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 
@@ -41,12 +40,27 @@ const std::map<std::string, std::set<std::string>> kAllowedEdges = {
 };
 
 bool IsTestCode(const std::string& name) {
-  return std::regex_search(name, std::regex("(_test\\.|Test|Rig|Fuzz|Fake)"));
+  for (const char* mark : {"_test.", "Test", "Rig", "Fuzz", "Fake"})
+    if (name.find(mark) != std::string::npos) return true;
+  return false;
+}
+
+// The folder of a line `#include "folder/…"`, or empty. (No std::regex: GCC 12 warns of its
+// internals under the sanitizers.)
+std::string IncludedFolder(const std::string& line) {
+  size_t at = line.find_first_not_of(" \t");
+  if (at == std::string::npos || line[at] != '#') return {};
+  at = line.find_first_not_of(" \t", at + 1);
+  if (at == std::string::npos || line.compare(at, 7, "include") != 0) return {};
+  at = line.find_first_not_of(" \t", at + 7);
+  if (at == std::string::npos || line[at] != '"') return {};
+  const size_t slash = line.find('/', at + 1), quote = line.find('"', at + 1);
+  if (slash == std::string::npos || quote == std::string::npos || slash > quote || slash == at + 1) return {};
+  return line.substr(at + 1, slash - at - 1);
 }
 
 TEST(CoreLayers, EveryIncludeBetweenFoldersIsAnAllowedEdge) {
   const fs::path root = XS_CORE_SOURCE_DIR;
-  const std::regex include(R"(^\s*#\s*include\s+"([^"/]+)/[^"]*")");
   int checked = 0;
   for (const auto& folder : fs::directory_iterator(root)) {
     if (!folder.is_directory()) continue;
@@ -59,9 +73,8 @@ TEST(CoreLayers, EveryIncludeBetweenFoldersIsAnAllowedEdge) {
       std::ifstream in(file.path());
       std::string line;
       for (int n = 1; std::getline(in, line); ++n) {
-        std::smatch m;
-        if (!std::regex_search(line, m, include)) continue;
-        const std::string to = m[1];
+        const std::string to = IncludedFolder(line);
+        if (to.empty()) continue;
         ++checked;
         if (to == from) continue;
         EXPECT_TRUE(kAllowedEdges.count(to) && allowed->second.count(to))

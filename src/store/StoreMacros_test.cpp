@@ -222,7 +222,7 @@ TEST_F(StoreMacros, UpdateAndCopyKeepIdsPlacesAndMacros) {
 
 TEST_F(StoreMacros, EveryChangeStampsItsMacrosTime) {
   int tick = 0;
-  store.SetTimeSource([&tick] { return "t" + std::to_string(++tick); });
+  store.SetTimeSource([&tick] { return std::string("t").append(std::to_string(++tick)); });
   const auto modified = [this](int64_t macro) {
     for (const auto& m : store.ReadMacros())
       if (m.id == macro) return m.modified;

@@ -180,7 +180,7 @@ TEST_F(StoreTest, ATextRowReadsBackWholeByEveryWayInAndOut) {
   const auto copy = store.CopyOperation(*id);
   ASSERT_TRUE(copy);
   StoredOperation edited = row;
-  edited.param1 = "b" + text.substr(1);
+  edited.param1 = std::string("b").append(text, 1);
   ASSERT_TRUE(store.UpdateOperation(*copy, edited));
   const auto macro = store.CreateMacro("导入的宏", {}, std::vector<StoredOperation>{row});
   ASSERT_TRUE(macro);
