@@ -10,6 +10,7 @@
 #include "AppFixture.h"
 #include "app/App.h"
 #include "schedule/Schedule.h"
+#include "settings/HotKeyRules.h"
 
 namespace xs {
 namespace {
@@ -108,8 +109,8 @@ TEST_F(PlayKey, RefusalsEachWithItsMessageAndNothingStored) {
     std::string message;
   };
   const Case cases[] = {
-      {"a typing key alone", {'A', 0}, "这个键用于打字，不能单独作热键：请与Ctrl或Alt组合，或改用F1–F24、Pause、Scroll Lock"},
-      {"with Shift only", {'A', HotKey::kShift}, "这个键用于打字，不能单独作热键：请与Ctrl或Alt组合，或改用F1–F24、Pause、Scroll Lock"},
+      {"a typing key alone", {'A', 0}, HotKeyRefusal({'A', 0})},
+      {"with Shift only", {'A', HotKey::kShift}, HotKeyRefusal({'A', HotKey::kShift})},
       {"the start key", {kF3, 0}, "热键F3已用于录制、启动或取消，请换一个键"},
       {"another macro's", kCtrlShiftF9, "热键Ctrl+Shift+F9已是宏“third”的播放热键，请换一个键"},
   };
@@ -123,11 +124,11 @@ TEST_F(PlayKey, RefusalsEachWithItsMessageAndNothingStored) {
   }
   // Ctrl with a letter is a hot key; an empty control takes the key away.
   f.views.messages.clear();
-  SetPlayKey(f, second, {'P', HotKey::kCtrl | HotKey::kAlt});
+  SetPlayKey(f, second, {'P', HotKey::kCtrl});
   EXPECT_TRUE(f.views.messages.empty());
-  EXPECT_NE(IdOfLiveKey(f, {'P', HotKey::kCtrl | HotKey::kAlt}), 0);
+  EXPECT_NE(IdOfLiveKey(f, {'P', HotKey::kCtrl}), 0);
   SetPlayKey(f, second, {});
-  EXPECT_EQ(IdOfLiveKey(f, {'P', HotKey::kCtrl | HotKey::kAlt}), 0);
+  EXPECT_EQ(IdOfLiveKey(f, {'P', HotKey::kCtrl}), 0);
   EXPECT_EQ(f.app->GetStore().ReadMacroSettings(second)->playKey, 0);
 }
 

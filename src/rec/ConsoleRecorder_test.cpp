@@ -120,8 +120,8 @@ TEST_F(RecTest, AClickAndAKeyEndedByF2BecomeRowsListedAsTheyComeAndAFileAsExport
   EXPECT_EQ(doc.settings.pauseAfterMoveClickMs, 0);
   EXPECT_EQ(Show(doc.rows), Show({Row(texts::kKindMove, "10", "20"), Row(texts::kKindClick, "0", "0", texts::kButtonLeft, texts::kActionClick),
                                   Row(texts::kKindDelay, "0", "0", "", "", "", "600"), Row(texts::kKindKeys, "0", "0", "65")}));
-  EXPECT_EQ(out.out, (Lines{"第1行  鼠标移动 到 (10, 20)", "第2行  鼠标点击 左键 单击", "第3行  延迟 600 毫秒",
-                            "第4行  键盘操作 按键代码 65", file}));
+  EXPECT_EQ(out.out, (Lines{"第1行  鼠标移动  x=10 y=20", R"(第2行  鼠标点击  button="left" action="click")",
+                            "第3行  延迟  ms=600", "第4行  键盘操作  codes=[65]", file}));
   EXPECT_EQ(out.err, (Lines{texts::kRecStarted, "系统提示：录制结束，共录制4个操作...."}));
   EXPECT_FALSE(system.hooks.Installed());
   EXPECT_TRUE(system.hotKeys.live.empty()) << "F2 is let go";

@@ -91,19 +91,19 @@ kill -INT "$REC_PID"
 rec_wait
 check_eq "SIGINT: exit code 0" 0 "$REC_RC"
 check_eq "SIGINT: the file's name is the last line" "$WORK/r1.json" "$(tail -n 1 "$WORK/rec.out")"
-want_rows="窗口复位
-鼠标移动 到 (150, 160)
-鼠标点击 左键 单击
-鼠标移动 到 (200, 210)
-鼠标点击 左键 双击
-鼠标移动 到 (220, 230)
-鼠标点击 左键 按下
-鼠标移动 到 (300, 280)
-鼠标点击 左键 放开
-键盘操作 按键代码 17+16+65
-鼠标移动 到 (250, 250)
+want_rows='窗口复位
+鼠标移动  x=150 y=160
+鼠标点击  button="left" action="click"
+鼠标移动  x=200 y=210
+鼠标点击  button="left" action="double"
+鼠标移动  x=220 y=230
+鼠标点击  button="left" action="down"
+鼠标移动  x=300 y=280
+鼠标点击  button="left" action="up"
+键盘操作  codes=[17,16,65]
+鼠标移动  x=250 y=250
 鼠标滚轮
-键盘操作 按键代码 66"
+键盘操作  codes=[66]'
 check_eq "SIGINT: the rows, delays between them" "$want_rows" "$(rows_of "$WORK/r1.json")"
 check_eq "SIGINT: each row was listed as it came" "$("$PLAY" --dry-run "$WORK/r1.json" | sed -n 's/^ *[0-9.]*  //p')" \
   "$(grep '^第' "$WORK/rec.out")"
@@ -133,9 +133,9 @@ rec_wait_rows 5
 xdotool key F2
 rec_wait
 check_eq "F2: exit code 0" 0 "$REC_RC"
-check_eq "F2: the rows, F2 not among them" "鼠标移动 到 (160, 170)
-鼠标点击 右键 单击
-键盘操作 按键代码 67" "$(rows_of "$WORK/r2.json" | grep -v 窗口复位)"
+check_eq "F2: the rows, F2 not among them" '鼠标移动  x=160 y=170
+鼠标点击  button="right" action="click"
+键盘操作  codes=[67]' "$(rows_of "$WORK/r2.json" | grep -v 窗口复位)"
 check_has "F2: the default name is the time" "$(cat "$WORK/r2.json")" '"name": "录制 20'
 
 # ---- synthetic input left out by default; SIGTERM ----
@@ -162,8 +162,8 @@ done
 REC_PID=""
 "$PLAY" --dry-run "$WORK/r4.json" >"$WORK/r4.dry" 2>&1
 check_eq "kill -9: the file left behind imports" 0 "$?"
-check_eq "kill -9: with the rows recorded" "键盘操作 按键代码 69
-键盘操作 按键代码 70" "$(rows_of "$WORK/r4.json")"
+check_eq "kill -9: with the rows recorded" "键盘操作  codes=[69]
+键盘操作  codes=[70]" "$(rows_of "$WORK/r4.json")"
 
 # ---- refusals ----
 "$REC" >/dev/null 2>"$WORK/err1"
