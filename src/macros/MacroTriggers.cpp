@@ -126,6 +126,8 @@ void MacroTriggers::ArmSchedules() {
 void MacroTriggers::ArmAlarm() { loop_.ArmAlarm(scheduler_.MsUntilNextLook(clock_.Now()).value_or(-1)); }
 
 void MacroTriggers::KeepLastLook() {
+  // Only a switched-on schedule can miss a start; without one a start leaves the store as it was.
+  if (scheduler_.Empty()) return;
   const std::pair<std::string_view, int64_t> value[] = {{kLastLookOption, UtcMs(clock_.Now()) / 1000 * 1000}};
   store_.SetOptions(value);
 }
@@ -239,6 +241,7 @@ void MacroTriggers::OnSaveSchedule(int64_t macroId) {
     return;
   }
   scheduler_.Set(macroId, schedule, now);
+  KeepLastLook();  // a stale look from before the switch would count starts as missed
   ArmAlarm();
   log_.AppendLog(texts::kScheduleSaved);
 }

@@ -38,6 +38,8 @@ class Scheduler {
   // keeps its next start. Otherwise its next start is the first one after now.
   void Set(int64_t macroId, const MacroSchedule& schedule, const LocalTime& now);
   void Remove(int64_t macroId) { entries_.erase(macroId); }
+  // No macro has a timed start switched on.
+  bool Empty() const { return entries_.empty(); }
 
   // A look at the clock; `busy`: a run (or a recording) is on. The events in the order of their
   // starts; each macro's next start is then the first one after now.
