@@ -19,7 +19,7 @@ TrayStatus TrayStatusOf(const std::string& macroName, const RunState& state) {
   const int32_t pass = counted ? state.passCount - state.passCountAtRunStart : state.passCount;
   if (pass > 0) {
     status.tip += std::string("\n第") + IntToText(pass);
-    if (counted) status.tip += "/" + IntToText(state.passesPlanned);
+    if (counted) status.tip.append("/").append(IntToText(state.passesPlanned));
     status.tip += "遍";
   }
   if (state.rowPlaying > 0)
