@@ -52,7 +52,10 @@ void ReadSchedule(FieldReader& in, const Json& value, MacroSchedule& out) {
     in.Refuse("schedule", texts::kMacroFileMustBeSchedule);
     return;
   }
-  const auto& [key, when] = *value.items().begin();
+  // The one member by name and value (the items() iterator is a temporary: no reference into it).
+  const auto member = value.begin();
+  const std::string key = member.key();
+  const Json& when = member.value();
   MacroSchedule schedule;
   for (const auto& [name, kind] : kScheduleKinds)
     if (key == name) schedule.kind = kind;
