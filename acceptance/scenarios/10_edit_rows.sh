@@ -49,9 +49,15 @@ fi
 check_eq "the row changed in its place, its numbers kept" $'1 1 延迟 0 0 100\n2 2 鼠标移动 350 400 0\n3 3 延迟 0 0 300' "$(fields)"
 check_eq "the store changed record 2" "2|350|400" "$(sql 'SELECT ID,坐标X,坐标Y FROM 数据存放 WHERE 类型 = "鼠标移动"')"
 
-# Ctrl+Up on the third row.
-# shellcheck disable=SC2046
-xclick $(row_point 2) 1
+# Ctrl+Up on the third row. The editor has just been closed: a click that lands while the main
+# window is taking the activation back may select nothing, so the click is made again until the
+# row is selected (the check is on the selection, not on a time).
+row3_selected() { [ "$(dc list-selected "$MAIN" kList)" = 2 ]; }
+for _ in 1 2 3; do
+  # shellcheck disable=SC2046
+  xclick $(row_point 2) 1
+  wait_until 3 row3_selected && break
+done
 check_eq "row 3 selected" 2 "$(dc list-selected "$MAIN" kList)"
 xkey ctrl+Up
 dc wait-text "$MAIN" kStatusLog "系统提示：移动操作成功...." 3000 >/dev/null || fail "the move up is logged"

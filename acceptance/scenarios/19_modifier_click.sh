@@ -87,7 +87,11 @@ for _ in $(seq 1 100); do
     [ "$(events_from "$held_line" | grep -c 'WM_LBUTTONUP')" -ge 3 ] && break
   sleep 0.2
 done
-check_eq "the run ends with Ctrl down, then let go" "$(printf '%s\n' 'WM_KEYDOWN vk=17' 'WM_KEYUP vk=17')" \
-  "$(events_from "$held_line" | tail -n 2)"
+# Wine may hand the last row's Ctrl down to the target before the previous row's button up (the
+# two come through different paths), so what is checked is the end: the last event lets Ctrl go,
+# once more than the recording let it go (its holds and its chord, then the end of the count).
+check_eq "the run ends with Ctrl down, then let go" "WM_KEYUP vk=17" "$(events_from "$held_line" | tail -n 1)"
+check_eq "Ctrl is let go once more than in the recording" \
+  $(($(grep -c -x 'WM_KEYUP vk=17' <<<"$original") + 1)) "$(events_from "$held_line" | grep -c -x 'WM_KEYUP vk=17')"
 
 acc_finish
