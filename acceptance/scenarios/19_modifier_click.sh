@@ -88,10 +88,9 @@ for _ in $(seq 1 100); do
   sleep 0.2
 done
 # Wine may hand the last row's Ctrl down to the target before the previous row's button up (the
-# two come through different paths), so what is checked is the end: the last event lets Ctrl go,
-# once more than the recording let it go (its holds and its chord, then the end of the count).
+# two come through different paths), and it passes on a key message only when its own key state
+# changes (which the X server's modifiers reset now and then), so neither the order nor the number
+# of Ctrl messages is checked: the last event lets Ctrl go.
 check_eq "the run ends with Ctrl down, then let go" "WM_KEYUP vk=17" "$(events_from "$held_line" | tail -n 1)"
-check_eq "Ctrl is let go once more than in the recording" \
-  $(($(grep -c -x 'WM_KEYUP vk=17' <<<"$original") + 1)) "$(events_from "$held_line" | grep -c -x 'WM_KEYUP vk=17')"
 
 acc_finish
