@@ -24,6 +24,8 @@ const std::map<std::string, std::set<std::string>> kAllowedEdges = {
     {"placement", {"store", "log", "ports", "util"}},
     {"playback", {"operations", "log", "ports", "util", "placement"}},
     {"settings", {"store", "playback", "log", "ports", "util"}},
+    // Seeing the screen: colours and pictures matched in pixels, PNG in and out.
+    {"vision", {"ports", "util"}},
     // Timed starts as decisions on the local clock.
     {"schedule", {"store", "ports", "util"}},
     {"macrofile", {"store", "operations", "util", "schedule"}},
