@@ -9,6 +9,11 @@
 //   <ms since start> WM_KEYDOWN vk=<n> scan=<n> ext=<0|1>
 //   <ms since start> WM_MOUSEWHEEL delta=<n> screen=<x>,<y>
 // Mouse moves are written only when the position changed since the last written move.
+// For the wait rows, the window can change what it shows at a moment of its own:
+//   XSTARGET_PAINT=<ms>:#RRGGBB    the whole client area turns that colour <ms> after start
+//   XSTARGET_PICTURE=<ms>:<x>,<y>  the test picture appears with its corner at client <x>,<y>:
+//                                  32x32 of #123456 with a 16x16 #FEDCBA square in its middle
+// and writes "<ms since start> PAINTED" once the change is on the screen.
 #include <windows.h>
 
 #include <cstdio>
@@ -20,6 +25,13 @@ namespace {
 HANDLE g_record = INVALID_HANDLE_VALUE;
 LARGE_INTEGER g_start{}, g_freq{};
 POINT g_lastMove{-100000, -100000};
+
+constexpr UINT_PTR kPaintTimer = 7;
+enum class Show { Plain, Colour, Picture };
+Show g_show = Show::Plain;
+Show g_pending = Show::Plain;
+COLORREF g_colour = 0;
+POINT g_picture{0, 0};
 
 void Write(const std::string& line) {
   if (g_record == INVALID_HANDLE_VALUE) return;
@@ -82,6 +94,35 @@ LRESULT CALLBACK Proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     return 0;
   }
   switch (msg) {
+    case WM_TIMER:
+      if (wp != kPaintTimer) return DefWindowProcW(w, msg, wp, lp);
+      KillTimer(w, kPaintTimer);
+      g_show = g_pending;
+      InvalidateRect(w, nullptr, TRUE);
+      UpdateWindow(w);
+      GdiFlush();
+      Write("PAINTED");
+      return 0;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(w, &ps);
+      RECT all;
+      GetClientRect(w, &all);
+      FillRect(dc, &all, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
+      auto fill = [dc](int l, int t, int r, int b, COLORREF c) {
+        RECT rc{l, t, r, b};
+        HBRUSH brush = CreateSolidBrush(c);
+        FillRect(dc, &rc, brush);
+        DeleteObject(brush);
+      };
+      if (g_show == Show::Colour) fill(all.left, all.top, all.right, all.bottom, g_colour);
+      if (g_show == Show::Picture) {
+        fill(g_picture.x, g_picture.y, g_picture.x + 32, g_picture.y + 32, RGB(0x12, 0x34, 0x56));
+        fill(g_picture.x + 8, g_picture.y + 8, g_picture.x + 24, g_picture.y + 24, RGB(0xFE, 0xDC, 0xBA));
+      }
+      EndPaint(w, &ps);
+      return 0;
+    }
     case WM_MOUSEWHEEL: {
       // lParam of a wheel message is already in screen coordinates.
       Write("WM_MOUSEWHEEL delta=" + std::to_string(static_cast<short>(HIWORD(wp))) + " screen=" +
@@ -130,6 +171,21 @@ int wmain(int argc, wchar_t** argv) {
   if (!w) return 1;
   ShowWindow(w, SW_SHOW);
   UpdateWindow(w);
+  if (const char* paint = std::getenv("XSTARGET_PAINT")) {
+    unsigned colour = 0;
+    int after = 0;
+    if (std::sscanf(paint, "%d:#%6x", &after, &colour) == 2) {
+      g_pending = Show::Colour;
+      g_colour = RGB((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF);
+      SetTimer(w, kPaintTimer, static_cast<UINT>(after), nullptr);
+    }
+  } else if (const char* picture = std::getenv("XSTARGET_PICTURE")) {
+    int after = 0;
+    if (std::sscanf(picture, "%d:%ld,%ld", &after, &g_picture.x, &g_picture.y) == 3) {
+      g_pending = Show::Picture;
+      SetTimer(w, kPaintTimer, static_cast<UINT>(after), nullptr);
+    }
+  }
   Write("ready hwnd=" + std::to_string(reinterpret_cast<INT_PTR>(w)) + " pid=" + std::to_string(GetCurrentProcessId()));
 
   MSG m;

@@ -151,5 +151,24 @@ int wmain() {
     const double cpu = ProcessCpuMs() - before;
     std::printf("%-19s | %9.1f | %5.1f\n", m.name, cpu, 100.0 * cpu / wall);
   }
+
+  // A pass's delays count on a timeline read to the microsecond (NowUs, WaitUntilUs): begun
+  // anywhere inside a millisecond, none may end before its time.
+  std::vector<double> over;
+  uint32_t seed = 12345;
+  for (int i = 0; i < 1000; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    const int64_t askedUs = 1000 + static_cast<int64_t>((seed >> 8) % 19000);
+    const double spinTo = NowPreciseMs() + static_cast<double>(seed % 1000) / 1000.0;
+    while (NowPreciseMs() < spinTo) {
+    }
+    const double start = NowPreciseMs();
+    highRes.WaitUntilUs(highRes.NowUs() + askedUs, never);
+    over.push_back(NowPreciseMs() - start - static_cast<double>(askedUs) / 1000.0);
+  }
+  std::sort(over.begin(), over.end());
+  std::printf("\n1000 waits of 1..20 ms to the microsecond (WaitUntilUs), begun anywhere in a millisecond:\n"
+              "elapsed minus asked, least %.3f ms, median %.3f ms, most %.3f ms (never below 0)\n",
+              over.front(), over[over.size() / 2], over.back());
   return 0;
 }

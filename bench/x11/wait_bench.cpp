@@ -3,7 +3,9 @@
 // it takes. Two errors per wait: the wake-up against its deadline (what the loop controls), and
 // the length of the wait against the milliseconds asked (what a delay row gets: the port's clock
 // counts whole milliseconds, so a wait begun inside a millisecond ends at that millisecond's
-// deadline). Needs an X display. Figures only.
+// deadline). Then 1,000 delays as a pass makes them (InputSynth::Pause, whose timeline reads the
+// clock to the microsecond) of 1 to 20 ms, begun anywhere inside a millisecond: the earliest end
+// against the time asked must never be negative. Needs an X display. Figures only.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -14,6 +16,8 @@
 
 #include "HostBench.h"
 #include "SignalPipe.h"
+#include "X11InputBackend.h"
+#include "playback/InputSynth.h"
 #include "X11Connection.h"
 #include "X11EventLoop.h"
 #include "X11HotKeys.h"
@@ -77,5 +81,27 @@ int main(int argc, char** argv) {
                 xs::bench::Median(length), Least(length), Most(length));
     std::printf("FIGURE|native|%d ms waits: CPU|%.2f|%% core|~0\n", r.ms, cpu);
   }
+
+  xs::x11::X11InputBackend input(*connection);
+  xs::InputSynth synth(input, loop);
+  std::vector<double> early;
+  uint32_t seed = 12345;
+  const int pauses = quick ? 200 : 1000;
+  for (int i = 0; i < pauses; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    const double ms = 1 + (seed >> 8) % 19000 / 1000.0;
+    // Start somewhere inside a millisecond, as a row after input does.
+    const int64_t startNs = xs::x11::MonotonicNs() + static_cast<int64_t>(seed % 1000) * 1000;
+    while (xs::x11::MonotonicNs() < startNs) {
+    }
+    const int64_t start = xs::x11::MonotonicNs();
+    synth.RestartTimeline();
+    synth.Pause(ms, nullptr);
+    early.push_back((xs::x11::MonotonicNs() - start) / 1e6 - ms);
+  }
+  std::printf("InputSynth::Pause of 1..20 ms begun anywhere in a millisecond, %d pauses: length minus asked, "
+              "least %.3f ms, median %.3f ms, most %.3f ms\n", pauses, Least(early), xs::bench::Median(early), Most(early));
+  std::printf("FIGURE|native|%d delays: earliest end against the time asked (least, median)|%.3f, %.3f|ms|never < 0\n",
+              pauses, Least(early), xs::bench::Median(early));
   return 0;
 }

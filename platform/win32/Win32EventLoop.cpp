@@ -65,11 +65,20 @@ int64_t Win32EventLoop::NowMs() {
   return (c / frequency_) * 1000 + (c % frequency_) * 1000 / frequency_;
 }
 
+int64_t Win32EventLoop::NowUs() {
+  const int64_t c = Counter();
+  return (c / frequency_) * 1'000'000 + (c % frequency_) * 1'000'000 / frequency_;
+}
+
 void Win32EventLoop::PumpPending() { xs::win::PumpPending(); }
 
 void Win32EventLoop::WaitUntil(int64_t deadlineMs, const std::function<bool()>& interrupted) {
-  // NowMs() >= deadlineMs exactly when the counter has reached this value.
-  const int64_t endCount = MulDivUp(deadlineMs, frequency_, 1000);
+  WaitUntilUs(deadlineMs * 1000, interrupted);
+}
+
+void Win32EventLoop::WaitUntilUs(int64_t deadlineUs, const std::function<bool()>& interrupted) {
+  // NowUs() >= deadlineUs exactly when the counter has reached this value.
+  const int64_t endCount = MulDivUp(deadlineUs, frequency_, 1'000'000);
   if (Counter() >= endCount) return;
   // The sleep ends a little early: a timer wakes up to about a millisecond late (wine's server
   // counts whole milliseconds), the counter is exact. The rest is the final stretch below.

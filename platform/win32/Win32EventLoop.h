@@ -29,10 +29,12 @@ class Win32EventLoop final : public xs::EventLoop {
   void SetMainWindow(HWND main) { main_ = main; }
 
   int64_t NowMs() override;
+  int64_t NowUs() override;
   void PumpPending() override;
   // Re-entrant: a handler dispatched inside may start another wait; nothing is shared between
   // them, and each ends at its own deadline.
   void WaitUntil(int64_t deadlineMs, const std::function<bool()>& interrupted) override;
+  void WaitUntilUs(int64_t deadlineUs, const std::function<bool()>& interrupted) override;
   void ArmRepeatTimer(int32_t periodMs) override;
   void ArmAlarm(int64_t delayMs) override;
 

@@ -14,6 +14,7 @@ namespace xs::x11 {
 namespace {
 
 constexpr int64_t kNsPerMs = 1'000'000;
+constexpr int64_t kNsPerUs = 1'000;
 constexpr int64_t kNever = INT64_MAX;
 
 timespec ToTimespec(int64_t ns) {
@@ -44,6 +45,7 @@ X11EventLoop::X11EventLoop(X11Connection& connection, X11HotKeys& hotKeys, Signa
 }
 
 int64_t X11EventLoop::NowMs() { return MonotonicNs() / kNsPerMs; }
+int64_t X11EventLoop::NowUs() { return MonotonicNs() / kNsPerUs; }
 
 void X11EventLoop::Handle(XEvent& e) {
   switch (e.type) {
@@ -94,7 +96,14 @@ void X11EventLoop::PumpPending() {
 }
 
 void X11EventLoop::WaitUntil(int64_t deadlineMs, const std::function<bool()>& interrupted) {
-  const int64_t deadline = deadlineMs >= kNever / kNsPerMs ? kNever : deadlineMs * kNsPerMs;
+  WaitUntilNs(deadlineMs >= kNever / kNsPerMs ? kNever : deadlineMs * kNsPerMs, interrupted);
+}
+
+void X11EventLoop::WaitUntilUs(int64_t deadlineUs, const std::function<bool()>& interrupted) {
+  WaitUntilNs(deadlineUs >= kNever / kNsPerUs ? kNever : deadlineUs * kNsPerUs, interrupted);
+}
+
+void X11EventLoop::WaitUntilNs(int64_t deadline, const std::function<bool()>& interrupted) {
   std::vector<pollfd> fds;
   for (;;) {
     if (DispatchOne()) {

@@ -36,12 +36,14 @@ class X11EventLoop final : public xs::EventLoop {
   std::function<void(int signo)> onSignal;
 
   int64_t NowMs() override;
+  int64_t NowUs() override;
   // Dispatches signals, X events and a due tick until none is waiting.
   void PumpPending() override;
   // Re-entrant: a handler that runs inside may wait itself; each wait ends at its own deadline.
   // The last stretch before the deadline (at most kFinalStretchNs plus a millisecond) is slept
   // without watching: poll's timeout counts whole milliseconds, clock_nanosleep does not.
   void WaitUntil(int64_t deadlineMs, const std::function<bool()>& interrupted) override;
+  void WaitUntilUs(int64_t deadlineUs, const std::function<bool()>& interrupted) override;
   void ArmRepeatTimer(int32_t periodMs) override;
 
   // Watched from now on, until removed (a source may remove itself inside its Dispatch).
@@ -52,6 +54,7 @@ class X11EventLoop final : public xs::EventLoop {
 
  private:
   bool DispatchOne();
+  void WaitUntilNs(int64_t deadlineNs, const std::function<bool()>& interrupted);
   void Handle(XEvent& e);
 
   X11Connection& connection_;

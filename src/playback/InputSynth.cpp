@@ -125,13 +125,17 @@ bool InputSynth::Pause(double ms, const std::function<bool()>& interrupted) {
   if (!(ms > 0)) return true;
   // A stop that came before the wait must not cost the whole wait.
   if (interrupted && interrupted()) return false;
-  const int64_t now = loop_.NowMs();
-  if (static_cast<double>(now) - timeline_ > kMaxTimelineLagMs) timeline_ = static_cast<double>(now);
+  const int64_t nowUs = loop_.NowUs();
+  const double now = static_cast<double>(nowUs) / 1000.0;
+  if (now - timeline_ > kMaxTimelineLagMs) timeline_ = now;
   timeline_ += ms;
-  const int64_t end = std::llround(timeline_);
-  if (onSpareTime_ && end - now > spareMarginMs_) {
+  // Rounded up: a wait may end a microsecond late, never early (less a nanosecond, for the sums of
+  // fractions that land a hair above a whole microsecond).
+  const int64_t end = static_cast<int64_t>(std::ceil(timeline_ * 1000.0 - 1e-3));
+  const int64_t marginUs = static_cast<int64_t>(spareMarginMs_) * 1000;
+  if (onSpareTime_ && end - nowUs > marginUs) {
     onSpareTime_(true);
-    WaitTo(end - spareMarginMs_, interrupted);
+    WaitTo(end - marginUs, interrupted);
     onSpareTime_(false);
     if (interrupted && interrupted()) return false;
   }
@@ -139,19 +143,19 @@ bool InputSynth::Pause(double ms, const std::function<bool()>& interrupted) {
   return !(interrupted && interrupted());
 }
 
-void InputSynth::WaitTo(int64_t deadlineMs, const std::function<bool()>& interrupted) {
+void InputSynth::WaitTo(int64_t deadlineUs, const std::function<bool()>& interrupted) {
   while (watch_ && watch_->Armed()) {
-    const int64_t now = loop_.NowMs();
-    if (now >= deadlineMs) return;
-    loop_.WaitUntil(std::min(deadlineMs, now + kMouseWatchSliceMs), interrupted);
+    const int64_t now = loop_.NowUs();
+    if (now >= deadlineUs) return;
+    loop_.WaitUntilUs(std::min(deadlineUs, now + int64_t{kMouseWatchSliceMs} * 1000), interrupted);
     if (interrupted && interrupted()) return;
     watch_->Check();  // may stop the run, which `interrupted` then answers
     if (interrupted && interrupted()) return;
   }
-  loop_.WaitUntil(deadlineMs, interrupted);
+  loop_.WaitUntilUs(deadlineUs, interrupted);
 }
 
-void InputSynth::RestartTimeline() { timeline_ = static_cast<double>(loop_.NowMs()); }
+void InputSynth::RestartTimeline() { timeline_ = static_cast<double>(loop_.NowUs()) / 1000.0; }
 
 void InputSynth::SetSpareTimeHandler(int32_t marginMs, std::function<void(bool spare)> handler) {
   spareMarginMs_ = marginMs;

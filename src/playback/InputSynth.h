@@ -85,11 +85,11 @@ class InputSynth {
   // however it returns.
   struct InputSentMark {
     InputSynth& synth;
-    ~InputSentMark() { synth.timeline_ = static_cast<double>(synth.loop_.NowMs()); }
+    ~InputSentMark() { synth.timeline_ = static_cast<double>(synth.loop_.NowUs()) / 1000.0; }
   };
 
-  // WaitUntil, cut into slices while the mouse watch is armed.
-  void WaitTo(int64_t deadlineMs, const std::function<bool()>& interrupted);
+  // WaitUntilUs, cut into slices while the mouse watch is armed.
+  void WaitTo(int64_t deadlineUs, const std::function<bool()>& interrupted);
   // Sends the key events and tracks what the system took.
   size_t SendKeys(std::span<const KeyEvent> events);
 
@@ -97,7 +97,7 @@ class InputSynth {
   EventLoop& loop_;
   MouseWatch* watch_ = nullptr;
   OwnHotKeys* ownHotKeys_ = nullptr;
-  double timeline_ = 0;  // where the next pause counts from
+  double timeline_ = 0;  // where the next pause counts from, in ms to the microsecond
   int32_t spareMarginMs_ = 0;
   std::function<void(bool)> onSpareTime_;
   bool held_[4] = {false, false, false, false};  // indexed by MouseButtonCode

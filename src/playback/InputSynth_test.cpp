@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -300,6 +303,44 @@ TEST(InputSynthTimeline, PausesCountFromTheLastInputOrTheLastPauseEnd) {
       }
     }
     EXPECT_EQ(ends, c.pauseEnds);
+  }
+}
+
+// A clock that reads to the microsecond, as the real ones do; each wait ends on its deadline.
+class MicrosecondLoop : public EventLoop {
+ public:
+  int64_t nowUs = 0;
+  int64_t NowMs() override { return nowUs / 1000; }
+  int64_t NowUs() override { return nowUs; }
+  void PumpPending() override {}
+  void WaitUntil(int64_t deadlineMs, const std::function<bool()>& interrupted) override {
+    WaitUntilUs(deadlineMs * 1000, interrupted);
+  }
+  void WaitUntilUs(int64_t deadlineUs, const std::function<bool()>&) override {
+    nowUs = std::max(nowUs, deadlineUs);
+  }
+  void ArmRepeatTimer(int32_t) override {}
+};
+
+TEST(InputSynthTimeline, NoPauseEndsBeforeItsTimeWhereverInAMillisecondItStarts) {
+  // Starts late in a millisecond, and lengths that are not whole (speed divides them): a timeline
+  // in whole milliseconds ended such waits up to a millisecond early.
+  for (const int64_t startUs : {100'000, 100'001, 100'499, 100'500, 100'900, 100'999}) {
+    for (const double ms : {1.0, 0.4, 33.3333, 50.0, 1000.0 / 7.0}) {
+      SCOPED_TRACE(::testing::Message() << "start " << startUs << " us, pause " << ms << " ms");
+      MicrosecondLoop loop;
+      RecordingInput input;
+      InputSynth synth(input, loop);
+      loop.nowUs = startUs;
+      synth.RestartTimeline();
+      ASSERT_TRUE(synth.Pause(ms, nullptr));
+      const int64_t wantUs = startUs + static_cast<int64_t>(std::ceil(ms * 1000.0 - 1e-3));
+      EXPECT_EQ(loop.nowUs, wantUs);
+      // Chained: the second counts from the first's end on paper, and is not early either.
+      ASSERT_TRUE(synth.Pause(ms, nullptr));
+      EXPECT_GE(static_cast<double>(loop.nowUs - startUs), 2 * ms * 1000.0 - 1e-3);
+      EXPECT_LE(static_cast<double>(loop.nowUs - startUs), 2 * ms * 1000.0 + 1);
+    }
   }
 }
 

@@ -11,6 +11,9 @@ class EventLoop {
   virtual ~EventLoop() = default;
   // Monotonic milliseconds.
   virtual int64_t NowMs() = 0;
+  // The same clock in microseconds (NowMs() == NowUs() / 1000). A timeline kept in whole
+  // milliseconds starts up to a millisecond late on paper and so ends its waits that much early.
+  virtual int64_t NowUs() { return NowMs() * 1000; }
   // Dispatches every message already waiting, then returns.
   virtual void PumpPending() = 0;
   // Sleeps until NowMs() >= deadlineMs, dispatching messages as they come; after each dispatched
@@ -18,6 +21,10 @@ class EventLoop {
   // but for at most its last moments (about a millisecond), which may watch the clock instead
   // where the system's sleep cannot end exactly on time.
   virtual void WaitUntil(int64_t deadlineMs, const std::function<bool()>& interrupted) = 0;
+  // As WaitUntil, until NowUs() >= deadlineUs.
+  virtual void WaitUntilUs(int64_t deadlineUs, const std::function<bool()>& interrupted) {
+    WaitUntil(deadlineUs / 1000 + (deadlineUs % 1000 > 0 ? 1 : 0), interrupted);
+  }
   // The repetition timer 时钟1: 0 stops it; a positive period starts a new periodic countdown
   // whose first tick comes one period later. The core's RepeatTimer applies the rules about
   // negative and unchanged periods; the adapter just arms.

@@ -9,6 +9,11 @@
 //   <monotonic ms> <server ms> ButtonPress button=<n> root=<x>,<y>
 //   <monotonic ms> <server ms> Motion root=<x>,<y>
 //   <monotonic ms> 0 Configure <x>,<y> <w>x<h>
+// For the wait rows, the window can change what it shows at a moment of its own (as the Windows
+// target does): XSTARGET_PAINT=<ms>:#RRGGBB turns the whole window that colour <ms> after "ready";
+// XSTARGET_PICTURE=<ms>:<x>,<y> shows the test picture (32x32 of #123456 with a 16x16 #FEDCBA
+// square in its middle) with its corner at window <x>,<y>; "<ms> 0 PAINTED" follows once the
+// server has drawn it.
 // "ready" is written once the window is mapped and has the keyboard focus. The text of a key
 // press comes from the X input method (Xutf8LookupString), not from our own keysym tables, so a
 // key typed through a spare keycode is checked by X's own reading of it.
@@ -16,6 +21,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -124,6 +130,28 @@ int PrintKeymap() {
   return 0;
 }
 
+// What the window shows besides its white background.
+struct Showing {
+  enum { Plain, Colour, Picture } now = Plain, pending = Plain;
+  unsigned long colour = 0;
+  int x = 0, y = 0;
+  double dueMs = -1;  // when `pending` is shown; -1: never
+};
+
+void Draw(Display* d, Window w, const Showing& s) {
+  GC gc = XCreateGC(d, w, 0, nullptr);
+  auto fill = [&](unsigned long rgb, int x, int y, unsigned width, unsigned height) {
+    XSetForeground(d, gc, rgb);  // a TrueColor visual of depth 24: the pixel is 0xRRGGBB
+    XFillRectangle(d, w, gc, x, y, width, height);
+  };
+  if (s.now == Showing::Colour) fill(s.colour, 0, 0, 10000, 10000);
+  if (s.now == Showing::Picture) {
+    fill(0x123456, s.x, s.y, 32, 32);
+    fill(0xFEDCBA, s.x + 8, s.y + 8, 16, 16);
+  }
+  XFreeGC(d, gc);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -160,7 +188,24 @@ int main(int argc, char** argv) {
   XChangeProperty(d, w, XInternAtom(d, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(&pid), 1);
   XSelectInput(d, w, KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                         StructureNotifyMask | FocusChangeMask);
+                         StructureNotifyMask | FocusChangeMask | ExposureMask);
+  Showing showing;
+  double showAfterMs = -1;
+  if (const char* paint = std::getenv("XSTARGET_PAINT")) {
+    int after = 0;
+    unsigned colour = 0;
+    if (std::sscanf(paint, "%d:#%6x", &after, &colour) == 2) {
+      showing.pending = Showing::Colour;
+      showing.colour = colour;
+      showAfterMs = after;
+    }
+  } else if (const char* picture = std::getenv("XSTARGET_PICTURE")) {
+    int after = 0;
+    if (std::sscanf(picture, "%d:%d,%d", &after, &showing.x, &showing.y) == 3) {
+      showing.pending = Showing::Picture;
+      showAfterMs = after;
+    }
+  }
   XIM im = XOpenIM(d, nullptr, nullptr, nullptr);
   XIC ic = im ? XCreateIC(im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, w,
                           XNFocusWindow, w, nullptr)
@@ -173,6 +218,20 @@ int main(int argc, char** argv) {
   int cx = -100000, cy = -100000;
   unsigned cw = 0, ch = 0;
   for (;;) {
+    if (showing.dueMs >= 0 && XPending(d) == 0) {
+      const double left = showing.dueMs - MonotonicMs();
+      pollfd fd{ConnectionNumber(d), POLLIN, 0};
+      if (left <= 0 || poll(&fd, 1, static_cast<int>(left) + 1) == 0) {
+        if (MonotonicMs() >= showing.dueMs) {
+          showing.now = showing.pending;
+          showing.dueMs = -1;
+          Draw(d, w, showing);
+          XSync(d, False);
+          Write(0, "PAINTED");
+        }
+        continue;
+      }
+    }
     XEvent e;
     XNextEvent(d, &e);
     if (XFilterEvent(&e, None)) continue;
@@ -189,6 +248,7 @@ int main(int argc, char** argv) {
         if (!ready) {
           ready = true;
           Write(0, "ready");
+          if (showAfterMs >= 0) showing.dueMs = MonotonicMs() + showAfterMs;
         }
         break;
       case ConfigureNotify: {
@@ -231,6 +291,9 @@ int main(int argc, char** argv) {
         Write(e.xbutton.time, std::string(e.type == ButtonPress ? "ButtonPress" : "ButtonRelease") +
                                   " button=" + std::to_string(e.xbutton.button) + " root=" +
                                   std::to_string(e.xbutton.x_root) + "," + std::to_string(e.xbutton.y_root));
+        break;
+      case Expose:
+        if (e.xexpose.count == 0) Draw(d, w, showing);
         break;
       case MotionNotify:
         if (e.xmotion.x_root != lastX || e.xmotion.y_root != lastY) {
