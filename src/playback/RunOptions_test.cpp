@@ -59,8 +59,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, SpeedTable,
                          ::testing::Values(SpeedCase{"normal", 1, 400}, SpeedCase{"double", 2, 200},
                                            SpeedCase{"half", 0.5, 800}, SpeedCase{"slowest", 0.1, 4000},
                                            SpeedCase{"fastest", 10, 40},
-                                           // 33.3 + 100: the fraction is kept, not dropped per wait
-                                           SpeedCase{"third", 3, 133}),
+                                           // 33.3 + 100: the fraction is kept, not dropped per wait;
+                                           // 133.33 ms is never cut to 133 (early): on a clock of
+                                           // whole milliseconds the key comes at 134
+                                           SpeedCase{"third", 3, 134}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RunSpeed, DividedDelaysChainWithoutDrift) {
