@@ -622,14 +622,19 @@ TEST_P(WaitTest, DispatchesMessagesPostedDuringTheWait) {
   });
   SetTimer(window.hwnd(), 77, 10, nullptr);
   int asked = 0;
-  const int64_t deadline = loop.NowMs() + 300;
-  loop.WaitUntil(deadline, [&] {
-    ++asked;
-    return false;
-  });
+  // Waits of 300 ms until the ping has come: a loaded machine may run the poster late. Each wait
+  // lasts to its deadline, whatever it dispatches.
+  const int64_t giveUp = loop.NowMs() + 30'000;
+  while (window.Count(kPing) == 0 && loop.NowMs() < giveUp) {
+    const int64_t deadline = loop.NowMs() + 300;
+    loop.WaitUntil(deadline, [&] {
+      ++asked;
+      return false;
+    });
+    EXPECT_GE(loop.NowMs(), deadline) << "a dispatched message must not end the wait";
+  }
   poster.join();
   KillTimer(window.hwnd(), 77);
-  EXPECT_GE(loop.NowMs(), deadline) << "a dispatched message must not end the wait";
   EXPECT_EQ(window.Count(kPing), 1u);
   EXPECT_GE(window.Count(WM_TIMER), 1u);
   EXPECT_GE(asked, 1) << "interrupted() is asked after dispatching";
