@@ -1,5 +1,6 @@
 // FindImage on a synthetic 1920×1080 frame of noise with a 48×48 needle, on one thread: a match
-// near the end and no match, each at tolerance 0 (100 %) and at tolerance 16 with 95 % share.
+// near the end and no match, each at tolerance 0 (100 %) and at tolerance 16 with 95 % share; then,
+// for comparison, an icon on a frame that looks more like a screen.
 // Median and worst of 15 runs per case and way of searching; the goal is a median of at most 10 ms.
 #include <time.h>
 
@@ -67,8 +68,40 @@ Stats Of(const std::vector<double>& v) {
   return {xs::bench::Median(v), worst};
 }
 
+// A frame that looks more like a screen: a light background, panels of flat colour and many small
+// dark marks like text; with an icon (a blue disc with a dark bar on the background) pasted in.
+Image ScreenLike(const Image& icon, MatchPoint at) {
+  Image image(kW, kH, 0xF3F3F3);
+  uint32_t s = 5;
+  auto fill = [&image](int x, int y, int w, int h, Rgb c) {
+    for (int yy = y; yy < y + h && yy < kH; ++yy)
+      for (int xx = x; xx < x + w && xx < kW; ++xx) image.At(xx, yy) = c;
+  };
+  for (int i = 0; i < 30; ++i)
+    fill(static_cast<int>(Next(s) % kW), static_cast<int>(Next(s) % kH), 100 + static_cast<int>(Next(s) % 500),
+         60 + static_cast<int>(Next(s) % 300), 0xC0C0C0 | (Next(s) & 0x3F3F3F));
+  for (int i = 0; i < 40000; ++i)
+    fill(static_cast<int>(Next(s) % kW), static_cast<int>(Next(s) % kH), 1 + static_cast<int>(Next(s) % 3),
+         2 + static_cast<int>(Next(s) % 7), 0x202020 + (Next(s) % 0x20) * 0x010101);
+  for (int y = 0; y < kN; ++y)
+    for (int x = 0; x < kN; ++x) image.At(at.x + x, at.y + y) = icon.At(x, y);
+  return image;
+}
+
+Image Icon(Rgb disc) {
+  Image icon(kN, kN, 0xF3F3F3);
+  for (int y = 0; y < kN; ++y)
+    for (int x = 0; x < kN; ++x) {
+      const int dx = x - kN / 2, dy = y - kN / 2;
+      if (dx * dx + dy * dy < 20 * 20) icon.At(x, y) = disc + static_cast<Rgb>((x + y) / 8);
+      if (x > 20 && x < 27 && y > 10 && y < 38) icon.At(x, y) = 0x202020;
+    }
+  return icon;
+}
+
 struct Scenario {
   const char* name;
+  const Image* frame;
   const Image* needle;
   int tolerance, share;
   std::optional<MatchPoint> expected;
@@ -84,11 +117,19 @@ int main() {
   const Image absent = Noise(kN, kN, 9);
   const Image absentLoose = Blur(absent);
 
+  const Image icon = Icon(0x3070C0), otherIcon = Icon(0xC07030);
+  const Image screen = ScreenLike(icon, nearEnd);
+  const Image looseIcon = Blur(icon);
+
   const Scenario scenarios[] = {
-      {"match near the end, tolerance 0", &exact, 0, 100, nearEnd},
-      {"no match, tolerance 0", &absent, 0, 100, std::nullopt},
-      {"match near the end, tolerance 16, 95 %", &loose, 16, 95, nearEnd},
-      {"no match, tolerance 16, 95 %", &absentLoose, 16, 95, std::nullopt},
+      {"match near the end, tolerance 0", &frame, &exact, 0, 100, nearEnd},
+      {"no match, tolerance 0", &frame, &absent, 0, 100, std::nullopt},
+      {"match near the end, tolerance 16, 95 %", &frame, &loose, 16, 95, nearEnd},
+      {"no match, tolerance 16, 95 %", &frame, &absentLoose, 16, 95, std::nullopt},
+      // Not goals: how the search fares on content with large flat areas.
+      {"screen-like, icon near the end, tol. 0", &screen, &icon, 0, 100, nearEnd},
+      {"screen-like, no such icon, tol. 0", &screen, &otherIcon, 0, 100, std::nullopt},
+      {"screen-like, icon near the end, 16, 95 %", &screen, &looseIcon, 16, 95, nearEnd},
   };
   struct Way {
     const char* name;
@@ -107,7 +148,7 @@ int main() {
       for (int i = 0; i < kRuns; ++i) {
         const double cpuStart = CpuMs();
         const auto start = Clock::now();
-        const auto found = FindImageBy(frame, *sc.needle, sc.tolerance, sc.share, way.method);
+        const auto found = FindImageBy(*sc.frame, *sc.needle, sc.tolerance, sc.share, way.method);
         wall.push_back(MsSince(start));
         cpu.push_back(CpuMs() - cpuStart);
         if (found != sc.expected) {
@@ -119,7 +160,7 @@ int main() {
       const Stats c = Of(cpu), w = Of(wall);
       std::printf("| %-40s | %-9s | %9.2f / %9.2f | %9.2f / %9.2f |\n", sc.name, way.name, c.median, c.worst, w.median,
                   w.worst);
-      if (way.method == MatchMethod::Auto)
+      if (way.method == MatchMethod::Auto && sc.frame == &frame)
         std::printf("FIGURE|vision|FindImage 1920x1080 / 48x48, %s: cpu median / worst|%.1f / %.1f|ms|median <= 10\n",
                     sc.name, c.median, c.worst);
     }

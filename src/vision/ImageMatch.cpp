@@ -80,6 +80,7 @@ bool FitsAt(const Search& s, int x, int y) {
 struct Sample {
   ptrdiff_t offset;  // from the place's top left corner in the frame
   Rgb colour;
+  size_t index;  // in the needle
 };
 
 // Up to 16 needle pixels spread over it on a 4×4 grid, the centre-most first; pixels of the same
@@ -93,7 +94,7 @@ std::vector<Sample> SamplesOf(const Search& s) {
       const int x = (2 * gx + 1) * w / 8, y = (2 * gy + 1) * h / 8;
       const Rgb c = s.needle.At(x, y);
       if (std::any_of(samples.begin(), samples.end(), [c](const Sample& t) { return t.colour == c; })) continue;
-      samples.push_back({static_cast<ptrdiff_t>(y) * s.frame.width + x, c});
+      samples.push_back({static_cast<ptrdiff_t>(y) * s.frame.width + x, c, static_cast<size_t>(y * w + x)});
     }
   }
   return samples;
@@ -103,7 +104,7 @@ std::vector<Sample> SamplesOf(const Search& s) {
 // at a time along the row, and only where it is found do the others and the whole needle follow.
 std::optional<MatchPoint> Scan(const Search& s) {
   const std::vector<Sample> samples = SamplesOf(s);
-  const bool screen = s.allowed < samples.size();
+  const bool useSamples = s.allowed < samples.size();
   auto samplesFit = [&](const Rgb* at) {
     size_t misses = 0;
     for (const Sample& p : samples)
@@ -129,7 +130,7 @@ std::optional<MatchPoint> Scan(const Search& s) {
     }
 #endif
     for (; x < s.places_x; ++x)
-      if ((!screen || samplesFit(row + x)) && FitsAt(s, x, y)) return MatchPoint{x, y};
+      if ((!useSamples || samplesFit(row + x)) && FitsAt(s, x, y)) return MatchPoint{x, y};
   }
   return std::nullopt;
 }
@@ -225,11 +226,12 @@ VotePlan PlanVote(const Search& s) {
 
   // Scan: each place is tried until one miss too many (the chance of a miss per pixel is about
   // 1 - meanShare), whole rows at a time, four pixels per comparison; with no miss allowed the
-  // first sample is looked for along the row.
+  // first sample is looked for along the row, and only where it is found is there more to do.
   const double missChance = std::max(1.0 - meanShare, 1.0 / static_cast<double>(total));
   const double tried = std::min(static_cast<double>(total), static_cast<double>(s.allowed + 1) / missChance);
   const double rows = std::ceil(tried / static_cast<double>(s.needle.width));
-  plan.scanCost = s.allowed == 0 ? places * (0.3 + meanShare * 16) : places * (1 + rows * s.needle.width / 4.0);
+  const double probeShare = reached[SamplesOf(s).front().index] / framePixels;
+  plan.scanCost = s.allowed == 0 ? places * (0.3 + probeShare * 16) : places * (1 + rows * s.needle.width / 4.0);
 
   plan.voters.resize(std::min(total, s.allowed + kMargin));
   plan.needed = plan.voters.size() - s.allowed;
@@ -328,6 +330,15 @@ std::optional<MatchPoint> FindImageBy(const Image& frame, const Image& needle, i
   if (allowed >= total) return MatchPoint{0, 0};
   const Search s{frame, needle, tolerance, allowed, frame.width - needle.width + 1, frame.height - needle.height + 1};
   if (method == MatchMethod::Scan) return Scan(s);
+  if (method == MatchMethod::Auto && allowed == 0) {
+    // The scan looks for one pixel of the needle along each row and goes further only where it is
+    // found: when that colour is rare in the frame (one pixel in 16 looked at), nothing beats it,
+    // and the plan below would cost more than the scan.
+    const Rgb probe = SamplesOf(s).front().colour;
+    size_t seen = 0, like = 0;
+    for (size_t i = 0; i < frame.pixels.size(); i += 16, ++seen) like += ColorWithin(frame.pixels[i], probe, tolerance) ? 1 : 0;
+    if (like * 50 < seen) return Scan(s);
+  }
   const VotePlan plan = PlanVote(s);
   // Counts are 16 bits: a needle that would need more voters is scanned.
   if (plan.voters.size() <= UINT16_MAX && (method == MatchMethod::Vote || plan.voteCost < plan.scanCost))
