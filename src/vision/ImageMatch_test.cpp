@@ -59,6 +59,16 @@ void Spoil(Image& needle, int n) {
 
 constexpr int kW = 90, kH = 60;
 
+std::string MethodName(MatchMethod m) {
+  switch (m) {
+    case MatchMethod::Auto: return "Auto";
+    case MatchMethod::Scan: return "Scan";
+    case MatchMethod::Vote: return "Vote";
+  }
+  return "?";
+}
+
+
 struct Case {
   std::string name;
   // Makes the needle, and may change the frame (starts as Noise(kW, kH, 1)).
@@ -98,6 +108,24 @@ std::vector<Case> Cases() {
        7, 100, MatchPoint{5, 50}},
       {"EmptyNeedle", [](Image&) { return Image(); }, 255, 50, std::nullopt},
 
+      // A screen may hand pixels over with something in the unused top byte.
+      {"TheTopByteOfTheFrameIsIgnored",
+       [](Image& f) {
+         for (Rgb& p : f.pixels) p |= 0xFF000000;
+         auto n = Crop(f, 33, 44, 12, 12);
+         for (Rgb& p : n.pixels) p &= 0xFFFFFF;
+         return n;
+       },
+       0, 100, MatchPoint{33, 44}},
+      {"TheTopByteOfTheNeedleIsIgnored",
+       [](Image& f) {
+         auto n = Crop(f, 33, 44, 12, 12);
+         Spoil(n, 10);
+         for (Rgb& p : n.pixels) p |= 0x7F000000;
+         return n;
+       },
+       10, 90, MatchPoint{33, 44}},
+
       // Tolerance: one channel of one pixel off by exactly the tolerance, then by one more; each
       // channel in turn, up and down.
       {"RedOffByTheTolerance", [](Image& f) { auto n = Crop(f, 20, 10, 9, 9); n.At(4, 4) = Nudge(n.At(4, 4), 0, 16); return n; },
@@ -135,6 +163,11 @@ std::vector<Case> Cases() {
        std::nullopt},
       {"HalfTheNeedleSpoiled", [](Image& f) { auto n = Crop(f, 11, 22, 8, 8); Spoil(n, 32); return n; }, 0, 50,
        MatchPoint{11, 22}},
+      // 40×40 = 1,600 pixels at 80 % allows 320 misses: more voters than a byte counts.
+      {"ManyMissesAllowed", [](Image& f) { auto n = Crop(f, 45, 17, 40, 40); Spoil(n, 320); return n; }, 0, 80,
+       MatchPoint{45, 17}},
+      {"OneMissTooManyOfMany", [](Image& f) { auto n = Crop(f, 45, 17, 40, 40); Spoil(n, 321); return n; }, 0, 80,
+       std::nullopt},
       {"ShareAndToleranceTogether",
        [](Image& f) {
          auto n = Crop(f, 70, 40, 10, 10);
@@ -191,15 +224,6 @@ TEST_P(FindImageTest, FindsTheFirstGoodEnoughPlace) {
     EXPECT_EQ(FindImageBy(frame, needle, c.tolerance, c.share, method), c.expected);
 }
 
-std::string MethodName(MatchMethod m) {
-  switch (m) {
-    case MatchMethod::Auto: return "Auto";
-    case MatchMethod::Scan: return "Scan";
-    case MatchMethod::Vote: return "Vote";
-  }
-  return "?";
-}
-
 INSTANTIATE_TEST_SUITE_P(Cases, FindImageTest,
                          ::testing::Combine(::testing::ValuesIn(Cases()),
                                             ::testing::Values(MatchMethod::Auto, MatchMethod::Scan, MatchMethod::Vote)),
@@ -239,6 +263,20 @@ TEST(FindImage, ScanAndVoteAgreeOnFramesFullOfNearMatches) {
   // Both outcomes were tried.
   EXPECT_GT(found, 50);
   EXPECT_LT(found, 300);
+}
+
+// The largest picture a wait takes at the lowest share: more misses allowed than 16-bit counts
+// hold, so every way scans.
+TEST(FindImage, LargestNeedleAtHalfShare) {
+  const Image frame = Noise(530, 520, 3);
+  Image half = Crop(frame, 11, 7, 512, 512);
+  Spoil(half, 131072);
+  Image more = Crop(frame, 11, 7, 512, 512);
+  Spoil(more, 131073);
+  for (const MatchMethod m : {MatchMethod::Auto, MatchMethod::Scan, MatchMethod::Vote}) {
+    EXPECT_EQ(FindImageBy(frame, half, 0, 50, m), (MatchPoint{11, 7})) << MethodName(m);
+    EXPECT_EQ(FindImageBy(frame, more, 0, 50, m), std::nullopt) << MethodName(m);
+  }
 }
 
 TEST(FindImage, EmptyFrameHoldsNothing) {
