@@ -27,9 +27,11 @@ struct Channel {
   }
 };
 
-// The image's pixels as 0x00RRGGBB. The common case (32 bits a pixel, 8 bits a channel in the
-// usual places, our byte order) is a masked copy of each row; anything else goes through the masks.
-void Convert(const XImage* image, int w, int h, Image& out) {
+}  // namespace
+
+// The common case (32 bits a pixel, 8 bits a channel in the usual places, our byte order) is a
+// masked copy of each row; anything else goes through the masks.
+void ConvertImage(const XImage* image, int w, int h, Image& out) {
   out.width = w;
   out.height = h;
   out.pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
@@ -52,8 +54,6 @@ void Convert(const XImage* image, int w, int h, Image& out) {
       out.At(x, y) = MakeRgb(red.Of(p), green.Of(p), blue.Of(p));
     }
 }
-
-}  // namespace
 
 X11ScreenReader::X11ScreenReader(X11Connection& connection, Transfer transfer)
     : display_(connection.Dpy()),
@@ -97,7 +97,7 @@ bool X11ScreenReader::ReadPlain(int x, int y, int w, int h, Image& out) {
   // With our error handler a refused request gives nullptr instead of ending the process.
   XImage* image = XGetImage(display_, root_, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes, ZPixmap);
   if (image == nullptr) return false;
-  Convert(image, w, h, out);
+  ConvertImage(image, w, h, out);
   XDestroyImage(image);
   return true;
 }
@@ -120,7 +120,7 @@ bool X11ScreenReader::ReadShared(int x, int y, int w, int h, Image& out) {
     shared_ = image;
   }
   if (!XShmGetImage(display_, root_, shared_, x, y, AllPlanes)) return false;
-  Convert(shared_, w, h, out);
+  ConvertImage(shared_, w, h, out);
   return true;
 }
 

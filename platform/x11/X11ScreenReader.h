@@ -12,6 +12,10 @@
 
 namespace xs::x11 {
 
+// The first w × h pixels of a ZPixmap image as 0x00RRGGBB, by the image's channel masks (a
+// channel of fewer than 8 bits is stretched to 0..255).
+void ConvertImage(const XImage* image, int w, int h, Image& out);
+
 class X11ScreenReader : public ScreenReader {
  public:
   // Plain never uses shared memory (for tests and benchmarks); Auto does when it can.

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -170,6 +171,66 @@ TEST_P(X11ScreenReaderTest, RepeatedLooksOfChangingSizesSeeTheScreenAsItIsNow) {
     }
   }
   ExpectTransferAsAsked();
+}
+
+// Pixel formats other than the server's own: images built here with the masks of other visuals,
+// filled through Xlib's own pixel writer, read back as 0x00RRGGBB.
+TEST(X11ConvertImage, EveryChannelLayoutComesOutAsRgb) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  struct Pixel {
+    unsigned long value;
+    Rgb expected;
+  };
+  struct Row {
+    const char* name;
+    int depth;
+    unsigned long red, green, blue;
+    int byteOrder;
+    std::vector<Pixel> pixels;
+  };
+  const int native = ImageByteOrder(display);
+  const int other = native == LSBFirst ? MSBFirst : LSBFirst;
+  const std::vector<Row> rows = {
+      {"8 bits a channel",
+       24, 0xFF0000, 0xFF00, 0xFF, native,
+       {{0x12AB34, 0x12AB34}, {0x000000, 0x000000}, {0xFFFFFF, 0xFFFFFF}, {0xFF12AB34, 0x12AB34}}},
+      {"8 bits a channel, the other byte order", 24, 0xFF0000, 0xFF00, 0xFF, other, {{0x12AB34, 0x12AB34}, {0x0180FF, 0x0180FF}}},
+      {"blue in the high bits", 24, 0xFF, 0xFF00, 0xFF0000, native, {{0x12AB34, 0x34AB12}, {0xFF0000, 0x0000FF}}},
+      // 5, 6 and 5 bits stretched to 0..255: all ones is white, 16/31 is 131, 32/63 is 129, 1/31 is 8.
+      {"16 bits (5-6-5)", 16, 0xF800, 0x07E0, 0x001F, native,
+       {{0xFFFF, 0xFFFFFF}, {0x0000, 0x000000}, {(16ul << 11) | (32ul << 5) | 1ul, 0x838108}, {0xF800, 0xFF0000}}},
+      {"15 bits (5-5-5)", 15, 0x7C00, 0x03E0, 0x001F, native, {{0x7FFF, 0xFFFFFF}, {0x03E0, 0x00FF00}}},
+  };
+  for (const Row& row : rows) {
+    Visual visual{};
+    visual.red_mask = row.red;
+    visual.green_mask = row.green;
+    visual.blue_mask = row.blue;
+    visual.c_class = TrueColor;
+    const int w = static_cast<int>(row.pixels.size()), h = 2;
+    XImage* image = XCreateImage(display, &visual, static_cast<unsigned>(row.depth), ZPixmap, 0, nullptr,
+                                 static_cast<unsigned>(w), static_cast<unsigned>(h), 32, 0);
+    ASSERT_NE(image, nullptr) << row.name;
+    image->byte_order = row.byteOrder;
+    ASSERT_TRUE(XInitImage(image)) << row.name;
+    image->data = static_cast<char*>(std::calloc(static_cast<size_t>(image->bytes_per_line) * h, 1));
+    for (int x = 0; x < w; ++x) {
+      XPutPixel(image, x, 0, row.pixels[static_cast<size_t>(x)].value);
+      XPutPixel(image, x, 1, row.pixels[static_cast<size_t>(x)].value);
+    }
+    Image out;
+    ConvertImage(image, w, h, out);
+    ASSERT_EQ(out.width, w) << row.name;
+    ASSERT_EQ(out.height, h) << row.name;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        EXPECT_EQ(out.At(x, y), row.pixels[static_cast<size_t>(x)].expected)
+            << row.name << ", pixel " << x << "," << y << std::hex << " = " << out.At(x, y);
+    XDestroyImage(image);  // frees the data too
+  }
+  XCloseDisplay(display);
 }
 
 INSTANTIATE_TEST_SUITE_P(Transfers, X11ScreenReaderTest, ::testing::Values(Transfer::Auto, Transfer::Plain),
