@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Every benchmark in one command: builds what is missing (host Release and the Windows programs),
-# runs the host reload and macro-file benches, then under wine on a private Xvfb the delay,
-# StatusLog, timing at a target window, start-up (with peak working set), stop-latency and
-# recording-hook benches, measures xingsuo.exe's size, replays a recording of real input against
+# runs the host reload, macro-file and image-search benches, then under wine on a private Xvfb the
+# delay, StatusLog, timing at a target window, start-up (with peak working set), stop-latency,
+# recording-hook and screen-look benches, measures xingsuo.exe's size, replays a recording of real input against
 # the original, and ends with one table of figures. Figures
 # only: the exit code says whether every bench ran, never whether a goal was met. bench/README.md
 # says what each figure means.
@@ -56,11 +56,12 @@ mkdir -p "$OUT"
 : >"$FIGURES"
 configure "$HOST_BUILD" || xs_die "host configure failed"
 configure "$WIN_BUILD" -DCMAKE_TOOLCHAIN_FILE="$XS_ROOT/cmake/mingw-w64.cmake" || xs_die "Windows configure failed"
-cmake --build "$HOST_BUILD" --target operations_reload_bench macrofile_bench macros_bench hostile_import_bench || failed+=("host build")
+cmake --build "$HOST_BUILD" --target operations_reload_bench macrofile_bench macros_bench hostile_import_bench vision_bench ||
+  failed+=("host build")
 # The start-up yardstick empty_window is a GUI program as small as a window allows, linked like
 # xingsuo.exe.
 cmake --build "$WIN_BUILD" --target xingsuo xstarget xsdriver log_bench timeline_bench startup_bench stop_latency_bench \
-  hook_bench empty_window ||
+  hook_bench screen_bench empty_window ||
   failed+=("Windows build")
 # The delay bench is built on its own: one that does not build leaves the others running.
 HAVE_DELAY=""
@@ -90,6 +91,10 @@ fi
 if [ -x "$HOST_BUILD/bench/macrofile_bench" ]; then
   # Prints its FIGURE lines itself.
   run macrofile 600 "$HOST_BUILD/bench/macrofile_bench"
+fi
+if [ -x "$HOST_BUILD/bench/vision_bench" ]; then
+  # Prints its FIGURE lines itself.
+  run vision 300 "$HOST_BUILD/bench/vision_bench"
 fi
 if [ -x "$HOST_BUILD/bench/hostile_import_bench" ]; then
   # Prints its FIGURE lines itself; seven 64 MiB files, a few minutes on a busy machine.
@@ -143,12 +148,14 @@ if [ -n "$QUICK" ]; then
   run startup 900 wine "$WIN_BIN/startup_bench.exe" "$(winpath "$EXE")" "$(winpath "$EMPTY")" 3
   run stop 600 wine "$WIN_BIN/stop_latency_bench.exe" "$(winpath "$EXE")" 5
   run hooks 300 wine "$WIN_BIN/hook_bench.exe" 20 3
+  run screen 300 wine "$WIN_BIN/screen_bench.exe" --quick
 else
   run log 1800 wine "$WIN_BIN/log_bench.exe" 7 100000
   run timeline 1800 wine "$WIN_BIN/timeline_bench.exe" "$TARGET" 50 3 "$(winpath "$EXE")"
   run startup 1200 wine "$WIN_BIN/startup_bench.exe" "$(winpath "$EXE")" "$(winpath "$EMPTY")" 10
   run stop 600 wine "$WIN_BIN/stop_latency_bench.exe" "$(winpath "$EXE")" 20
   run hooks 600 wine "$WIN_BIN/hook_bench.exe" 50 5
+  run screen 600 wine "$WIN_BIN/screen_bench.exe"
 fi
 
 say "size of xingsuo.exe"

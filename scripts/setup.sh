@@ -16,7 +16,7 @@ packages=(
   wine64 wine fonts-wine
   xvfb xdotool x11-utils imagemagick fonts-wqy-microhei
   googletest sqlite3 nlohmann-json3-dev
-  libx11-dev libxtst-dev libxi-dev libstb-dev
+  libx11-dev libxtst-dev libxi-dev libxext-dev libstb-dev
 )
 # A Node.js of its own may already bring npm; Debian's npm would conflict with it.
 command -v npm >/dev/null 2>&1 || packages+=(npm)

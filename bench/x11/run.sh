@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The native player's benchmarks on a private Xvfb (no wine): the wait error with its CPU, the
-# gap between two key presses around a 100 ms delay row at the target, F4 / SIGINT to stop, and a
-# recording by xingsuo-rec replayed.
+# gap between two key presses around a 100 ms delay row at the target, F4 / SIGINT to stop, a
+# recording by xingsuo-rec replayed, and the cost of one look at the screen.
 #   bench/x11/run.sh [--quick]      prints a table and FIGURE| lines (bench/run.sh collects them)
 # XS_BENCH_HOST_BUILD: the host build folder (default: that of scripts/build.sh).
 set -uo pipefail
@@ -13,7 +13,7 @@ BIN="$HOST_BUILD/platform/x11"
 QUICK=""
 [ "${1:-}" = "--quick" ] && QUICK=1
 
-cmake --build "$HOST_BUILD" --target xingsuo-play xingsuo-rec xs_xtarget wait_bench player_bench record_bench >/dev/null ||
+cmake --build "$HOST_BUILD" --target xingsuo-play xingsuo-rec xs_xtarget wait_bench player_bench record_bench screen_bench >/dev/null ||
   { echo "native benches did not build (is X11 found? scripts/setup.sh installs it)"; exit 1; }
 
 . "$XS_ROOT/scripts/xvfb.sh"
@@ -30,4 +30,6 @@ rc=0
 "$BIN/wait_bench" ${QUICK:+--quick} || rc=1
 "$BIN/player_bench" "$BIN/xingsuo-play" "$BIN/xs_xtarget" "$WORK" "$([ -n "$QUICK" ] && echo 5 || echo 20)" || rc=1
 "$BIN/record_bench" "$BIN/xingsuo-rec" "$BIN/xingsuo-play" "$BIN/xs_xtarget" "$WORK" "$([ -n "$QUICK" ] && echo 2 || echo 5)" || rc=1
+# The screen has nothing on it but the root window: a look costs the same whatever is shown.
+"$BIN/screen_bench" ${QUICK:+--quick} || rc=1
 exit $rc

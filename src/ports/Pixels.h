@@ -1,5 +1,6 @@
 #pragma once
 // A block of pixels as the core sees it: a piece of the screen or a small picture.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -34,5 +35,16 @@ struct PixelRect {
   int32_t x = 0, y = 0, width = 0, height = 0;
   bool operator==(const PixelRect&) const = default;
 };
+
+// The part of a that lies in b; width and height 0 when none does. Computed in 64 bits: a
+// rectangle may reach past what 32 bits hold.
+inline PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
+  const int64_t left = std::max<int64_t>(a.x, b.x), top = std::max<int64_t>(a.y, b.y);
+  const int64_t right = std::min(int64_t{a.x} + a.width, int64_t{b.x} + b.width);
+  const int64_t bottom = std::min(int64_t{a.y} + a.height, int64_t{b.y} + b.height);
+  if (right <= left || bottom <= top) return {};
+  return {static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(right - left),
+          static_cast<int32_t>(bottom - top)};
+}
 
 }  // namespace xs

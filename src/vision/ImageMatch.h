@@ -23,4 +23,14 @@ struct MatchPoint {
 // nullopt when there is none or the needle does not fit in the frame.
 std::optional<MatchPoint> FindImage(const Image& frame, const Image& needle, int tolerance, int minMatchPercent);
 
+// The ways FindImage can search; each gives the same answer as the others. Scan tries every place
+// in reading order and gives a place up at its first miss too many (well-spread pixels first);
+// Vote lets each frame pixel count for the places where it matches one of the needle's rarest
+// pixels in the frame and checks in full only the places with enough counts, which is far cheaper
+// when a share below 100 % would keep Scan on each place for many pixels. Auto picks the cheaper
+// from the frame's colours. Scan and Vote are named for tests and benchmarks.
+enum class MatchMethod { Auto, Scan, Vote };
+std::optional<MatchPoint> FindImageBy(const Image& frame, const Image& needle, int tolerance, int minMatchPercent,
+                                      MatchMethod method);
+
 }  // namespace xs
