@@ -118,7 +118,8 @@ ALTER TABLE 宏 ADD COLUMN 定时启用 INTEGER NOT NULL DEFAULT 0 CHECK (定时
 // Version 5: the picture of an "等待图像" row, the bytes of a PNG file, in a table of its own keyed
 // by the row's ID: reading a macro's rows for the list never reads a picture. A picture goes with
 // its row however the row is deleted (alone, with its macro's rows, with its macro); IDs are never
-// reused, so a picture never passes to another row.
+// reused, so a picture never passes to another row. A later step that makes 数据存放 again (as
+// version 3 did) must make the trigger again too.
 inline constexpr char kToVersion5[] = R"sql(
 CREATE TABLE 图像 (
   ID INTEGER PRIMARY KEY,
