@@ -196,7 +196,8 @@ std::optional<RowKind> App::EditorForSelectedRow() {
   const int row = list_.SelectedRow();
   if (row < 0 || row >= list_.RowCount()) return std::nullopt;
   const RowKind kind = list_.KindOfRow(row);
-  if (kind == RowKind::Other) {
+  // No editor edits a wait row yet.
+  if (kind == RowKind::Other || kind == RowKind::Wait) {
     ports_.views.ShowMessage(texts::kKindNotEditable, MessageIcon::Error);
     return std::nullopt;
   }
@@ -205,7 +206,9 @@ std::optional<RowKind> App::EditorForSelectedRow() {
 
 void App::BeginEditSelectedRow() {
   const int row = list_.SelectedRow();
-  if (row < 0 || row >= list_.RowCount() || list_.KindOfRow(row) == RowKind::Other) return;
+  if (row < 0 || row >= list_.RowCount() || list_.KindOfRow(row) == RowKind::Other ||
+      list_.KindOfRow(row) == RowKind::Wait)
+    return;
   if (list_.KindOfRow(row) == RowKind::Place) {
     // Its editor is the settings page: shown first, since leaving a page ends an edit.
     ports_.views.ShowPage(kSettingsPage);
@@ -230,6 +233,7 @@ RowEditor& App::Editor(RowKind kind) {
     case RowKind::Delay: return delayEditor_;
     case RowKind::Place: return placeEditor_;
     case RowKind::Mouse:
+    case RowKind::Wait:
     case RowKind::Other: break;
   }
   return mouseEditor_;

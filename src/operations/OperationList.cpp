@@ -56,7 +56,18 @@ std::string OperationList::CellText(int row, int column) const {
 
 std::string OperationList::ShownCellText(int row, int column) const {
   std::string cell = CellText(row, column);
-  if (column != kColParam1 || KindOfRow(row) != RowKind::Text) return cell;
+  const RowKind kind = KindOfRow(row);
+  if (kind == RowKind::Wait) {
+    // The time limit reads as one ("5000ms"); a point the wait does not use (a window's, an image's
+    // without a region) stays blank rather than reading as 0, 0.
+    if (column == kColDelay && !cell.empty()) return cell + "ms";
+    if (column == kColX || column == kColY) {
+      const auto wait = WaitOf(row);
+      if (wait && (wait->kind == WaitKind::Window || (wait->kind == WaitKind::Image && !wait->region))) return {};
+    }
+    return cell;
+  }
+  if (column != kColParam1 || kind != RowKind::Text) return cell;
   return CutWithEllipsis(cell, kShownTextChars);
 }
 
@@ -84,6 +95,11 @@ void OperationList::Reload() {
   ForgetMark();
   const auto orZero = [](std::string_view field) { return field.empty() ? std::string_view("0") : field; };
   store_.ReadOperations(macroId_, [&](const OperationFields& f) {
+    // A wait row's texts are its wait (an empty title means any title), kept as stored.
+    if (WaitKindOf(f.kind)) {
+      rows_.push_back({f.id, f.id, AddTexts({f.kind, f.x, f.y, f.param1, f.param2, f.param3, f.delay})});
+      return;
+    }
     rows_.push_back({f.id, f.id,
                      AddTexts({f.kind, orZero(f.x), orZero(f.y), orZero(f.param1), orZero(f.param2),
                                orZero(f.param3), orZero(f.delay)})});
@@ -142,7 +158,19 @@ RowKind OperationList::KindOfRow(int row) const {
   if (kind == texts::kKindPlace) return RowKind::Place;
   if (kind == texts::kKindKeyDown) return RowKind::KeyDown;
   if (kind == texts::kKindKeyUp) return RowKind::KeyUp;
+  if (WaitKindOf(kind)) return RowKind::Wait;
   return RowKind::Other;
+}
+
+std::optional<WaitSpec> OperationList::WaitOf(int row) const {
+  if (!IsRow(row)) return std::nullopt;
+  return ParseWait(Field(row, kColKind), Field(row, kColX), Field(row, kColY), Field(row, kColParam1),
+                   Field(row, kColParam2), Field(row, kColParam3), Field(row, kColDelay));
+}
+
+std::vector<uint8_t> OperationList::WaitImagePng(int row) const {
+  if (!IsRow(row) || Field(row, kColKind) != texts::kKindWaitImage) return {};
+  return {};  // pictures are not kept yet
 }
 
 int64_t OperationList::StoreIdOf(int row) const { return IsRow(row) ? rows_[static_cast<size_t>(row)].storeId : 0; }

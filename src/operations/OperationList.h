@@ -7,11 +7,13 @@
 // the store took it; a move or a copy stores the place of the one row that moved.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "log/StatusLog.h"
+#include "operations/WaitRows.h"
 #include "ports/Views.h"
 #include "store/Store.h"
 
@@ -34,7 +36,7 @@ enum Column : int {
 inline constexpr size_t kShownTextChars = 20;
 
 // Which editor makes and edits a row.
-enum class RowKind { Mouse, Keys, Text, Delay, Place, KeyDown, KeyUp, Other };
+enum class RowKind { Mouse, Keys, Text, Delay, Place, KeyDown, KeyUp, Wait, Other };
 
 class OperationList {
  public:
@@ -59,6 +61,12 @@ class OperationList {
   int64_t MacroId() const { return macroId_; }
 
   RowKind KindOfRow(int row) const;
+  // A wait row's wait as its cells give it; nullopt for another kind of row or a wait row that
+  // cannot be played (see ParseWait).
+  std::optional<WaitSpec> WaitOf(int row) const;
+  // The picture of an "等待图像" row as PNG bytes, fetched from the store when asked (the list
+  // keeps no pictures); empty when the row has none.
+  std::vector<uint8_t> WaitImagePng(int row) const;
   int64_t StoreIdOf(int row) const;  // 0 outside the list
   int RowOfStoreId(int64_t storeId) const;  // -1 when no row has it
   // After an edit: the row shows new fields and keeps its place and both numbers.

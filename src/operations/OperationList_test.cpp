@@ -278,5 +278,72 @@ TEST(OperationListInApp, StartUpShowsTheStoredRowsWithTheirIds) {
   EXPECT_EQ(f.app->List().CellText(0, kColDelay), "250");
 }
 
+// ---- Wait rows ----
+
+class WaitRowListTest : public OperationListTest {
+ protected:
+  void Store(const WaitRowFields& f) {
+    ASSERT_TRUE(store.InsertOperation({0, f.kind, f.x, f.y, f.param1, f.param2, f.param3, f.delay}));
+  }
+};
+
+TEST_F(WaitRowListTest, WaitRowsComeBackFromTheStoreAsTheyWereWithTheirCellsReadable) {
+  WaitSpec window;
+  window.kind = WaitKind::Window;
+  window.process = "notepad.exe";  // any title: the empty text must not come back as "0"
+  WaitSpec colour;
+  colour.kind = WaitKind::Color;
+  colour.x = 100;
+  colour.y = 200;
+  colour.color = 0xFF0000;
+  colour.tolerance = 10;
+  colour.timeoutMs = 5000;
+  WaitSpec whole;
+  whole.kind = WaitKind::Image;
+  whole.imageWidth = whole.imageHeight = 48;
+  whole.tolerance = 16;
+  whole.minMatch = 95;
+  WaitSpec inRegion = whole;
+  inRegion.region = PixelRect{-800, 0, 800, 600};
+  inRegion.x = -800;
+  inRegion.moveTo = false;
+  inRegion.state = WaitState::Gone;
+  inRegion.onTimeout = WaitTimeout::Skip;
+  for (const WaitSpec& w : {window, colour, whole, inRegion}) Store(FormatWait(w));
+  AddClick();  // a row of another kind stays as it was shown before
+  Restart();
+
+  ASSERT_EQ(list.RowCount(), 5);
+  EXPECT_EQ(list.WaitOf(0), window);
+  EXPECT_EQ(list.WaitOf(1), colour);
+  EXPECT_EQ(list.WaitOf(2), whole);
+  EXPECT_EQ(list.WaitOf(3), inRegion);
+  EXPECT_EQ(list.WaitOf(4), std::nullopt);
+  EXPECT_EQ(list.WaitOf(5), std::nullopt);
+  for (int row = 0; row < 4; ++row) EXPECT_EQ(list.KindOfRow(row), RowKind::Wait) << row;
+  EXPECT_EQ(list.KindOfRow(4), RowKind::Mouse);
+
+  const auto shown = [&](int row) {
+    Cells cells;
+    for (int c = kColKind; c < kColumnCount; ++c) cells.push_back(list.ShownCellText(row, c));
+    return cells;
+  };
+  EXPECT_EQ(shown(0), (Cells{"等待窗口", "", "", "notepad.exe", "", "出现 停止", "10000ms"}));
+  EXPECT_EQ(shown(1), (Cells{"等待颜色", "100", "200", "#FF0000", "±10", "出现 停止", "5000ms"}));
+  EXPECT_EQ(shown(2), (Cells{"等待图像", "", "", "48×48 移动", "±16 95%", "出现 停止", "10000ms"}));
+  EXPECT_EQ(shown(3), (Cells{"等待图像", "-800", "0", "48×48 区域800×600", "±16 95%", "消失 跳过", "10000ms"}));
+  // Other rows' cells are untouched, an empty one still reading as 0.
+  EXPECT_EQ(shown(4), (Cells{"鼠标点击", "0", "0", "左键", "单击", "0", "0"}));
+}
+
+TEST_F(WaitRowListTest, AWaitRowThatCannotBePlayedIsStillListedButIsNoWait) {
+  Store({"等待颜色", "1", "2", "#FF00", "±10", "出现 停止", "5000"});
+  Restart();
+  ASSERT_EQ(list.RowCount(), 1);
+  EXPECT_EQ(list.KindOfRow(0), RowKind::Wait);
+  EXPECT_EQ(list.WaitOf(0), std::nullopt);
+  EXPECT_EQ(list.ShownCellText(0, kColParam1), "#FF00");
+}
+
 }  // namespace
 }  // namespace xs

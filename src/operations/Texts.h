@@ -17,6 +17,10 @@ inline constexpr char kKindPlace[] = "窗口复位";
 // over a click or a drag.
 inline constexpr char kKindKeyDown[] = "键盘按下";
 inline constexpr char kKindKeyUp[] = "键盘放开";
+// Rows that wait for the screen (operations/WaitRows.h lays out their cells).
+inline constexpr char kKindWaitWindow[] = "等待窗口";
+inline constexpr char kKindWaitColor[] = "等待颜色";
+inline constexpr char kKindWaitImage[] = "等待图像";
 
 inline constexpr char kButtonLeft[] = "左键";
 inline constexpr char kButtonRight[] = "右键";
