@@ -54,7 +54,10 @@ struct FakeWindow {
 
 class FakeWindowSystem : public WindowSystem {
  public:
-  std::optional<std::vector<ProcessEntry>> Processes() override { return processes; }
+  std::optional<std::vector<ProcessEntry>> Processes() override {
+    ++snapshots;
+    return processes;
+  }
   std::vector<WindowHandle> TopLevelWindows() override;
   bool IsWindow(WindowHandle w) override { return Find(w) != nullptr; }
   bool IsVisible(WindowHandle w) override { auto* f = Find(w); return f && f->visible; }
@@ -75,6 +78,7 @@ class FakeWindowSystem : public WindowSystem {
   std::optional<std::vector<ProcessEntry>> processes = std::vector<ProcessEntry>{};
   std::vector<FakeWindow> windows;  // Z order, topmost first
   int sweeps = 0;
+  int snapshots = 0;  // Processes calls
   std::vector<std::string> moves;  // "h x,y wxh"
   std::map<WindowHandle, std::string> titles;  // beside the windows: none is the empty title
   WindowHandle foreground = kNullWindow;

@@ -151,6 +151,12 @@ void InputSynth::WaitTo(int64_t deadlineMs, const std::function<bool()>& interru
   loop_.WaitUntil(deadlineMs, interrupted);
 }
 
+bool InputSynth::WaitUntil(int64_t deadlineMs, const std::function<bool()>& interrupted) {
+  if (interrupted && interrupted()) return false;
+  WaitTo(deadlineMs, interrupted);
+  return !(interrupted && interrupted());
+}
+
 void InputSynth::RestartTimeline() { timeline_ = static_cast<double>(loop_.NowMs()); }
 
 void InputSynth::SetSpareTimeHandler(int32_t marginMs, std::function<void(bool spare)> handler) {
