@@ -54,11 +54,18 @@ struct FakeWindow {
 
 class FakeWindowSystem : public WindowSystem {
  public:
-  std::optional<std::vector<ProcessEntry>> Processes() override { return processes; }
+  std::optional<std::vector<ProcessEntry>> Processes() override {
+    ++snapshots;
+    return processes;
+  }
   std::vector<WindowHandle> TopLevelWindows() override;
   bool IsWindow(WindowHandle w) override { return Find(w) != nullptr; }
   bool IsVisible(WindowHandle w) override { auto* f = Find(w); return f && f->visible; }
   uint32_t ProcessIdOf(WindowHandle w) override { auto* f = Find(w); return f ? f->pid : 0; }
+  std::string WindowTitle(WindowHandle w) override {
+    const auto it = titles.find(w);
+    return Find(w) && it != titles.end() ? it->second : std::string();
+  }
   std::optional<ScreenRect> GetRect(WindowHandle w) override;
   bool Move(WindowHandle w, int32_t x, int32_t y, int32_t width, int32_t height) override;
   // The topmost visible window whose rectangle holds the point (right and bottom edges outside).
@@ -71,7 +78,9 @@ class FakeWindowSystem : public WindowSystem {
   std::optional<std::vector<ProcessEntry>> processes = std::vector<ProcessEntry>{};
   std::vector<FakeWindow> windows;  // Z order, topmost first
   int sweeps = 0;
+  int snapshots = 0;  // Processes calls
   std::vector<std::string> moves;  // "h x,y wxh"
+  std::map<WindowHandle, std::string> titles;  // beside the windows: none is the empty title
   WindowHandle foreground = kNullWindow;
   uint32_t ownPid = 1;
   // Moves the window only once this many later GetRect calls have passed, as a window of another

@@ -10,6 +10,7 @@
 
 #include "operations/OperationList.h"
 #include "operations/Texts.h"
+#include "operations/WaitRows.h"
 #include "store/Store.h"
 
 namespace xs::testing {
@@ -49,6 +50,12 @@ class ListBuilder {
     const char* kind = down ? texts::kKindKeyDown : texts::kKindKeyUp;
     const StoredOperation row{0, kind, "0", "0", code, "", "", "0"};
     return Add(store_ ? store_->InsertOperation(row) : std::nullopt, kind, "0", "0", code, "0", "0", "0");
+  }
+  // A wait row in the cells FormatWait gives it (shown only: its picture comes from elsewhere).
+  ListBuilder& Wait(const WaitSpec& wait) {
+    const WaitRowFields f = FormatWait(wait);
+    list_.AppendOperation(f.kind, f.x, f.y, f.param1, f.param2, f.param3, f.delay, 0);
+    return *this;
   }
   ListBuilder& Row(const std::string& kind, const std::string& x, const std::string& y, const std::string& p1,
                    const std::string& p2, const std::string& p3, const std::string& delay) {

@@ -917,6 +917,11 @@ TEST(WindowSystemTest, WindowQueriesOnOwnWindows) {
   EXPECT_TRUE(system.IsWindow(h(hidden.hwnd())));
   EXPECT_FALSE(system.IsVisible(h(hidden.hwnd())));
   EXPECT_EQ(system.ProcessIdOf(h(hidden.hwnd())), GetCurrentProcessId());
+
+  EXPECT_EQ(system.WindowTitle(h(shown.hwnd())), "") << "no title set";
+  // CJK and a character beyond the BMP (a surrogate pair in UTF-16) come back as UTF-8.
+  ASSERT_TRUE(SetWindowTextW(shown.hwnd(), L"\u8BB0\u4E8B\u672C - Caf\u00E9 \U0001D11E"));
+  EXPECT_EQ(system.WindowTitle(h(shown.hwnd())), "记事本 - Café 𝄞");
 }
 
 TEST(WindowSystemTest, ValuesThatAreNoWindowAreRefused) {
@@ -937,6 +942,7 @@ TEST(WindowSystemTest, ValuesThatAreNoWindowAreRefused) {
     EXPECT_EQ(system.ProcessIdOf(c.w), 0u);
     EXPECT_FALSE(system.GetRect(c.w).has_value());
     EXPECT_FALSE(system.Move(c.w, 10, 10, 200, 200));
+    EXPECT_EQ(system.WindowTitle(c.w), "");
   }
 }
 

@@ -51,6 +51,18 @@ uint32_t Win32WindowSystem::ProcessIdOf(WindowHandle w) {
   return pid;
 }
 
+std::string Win32WindowSystem::WindowTitle(WindowHandle w) {
+  if (!IsWindow(w)) return {};
+  // For another process's window the system answers from its own copy of the title, without
+  // sending that program a message: a hung program cannot hold the caller.
+  const int length = GetWindowTextLengthW(ToHwnd(w));
+  if (length <= 0) return {};
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  const int got = GetWindowTextW(ToHwnd(w), text.data(), length + 1);
+  text.resize(got > 0 ? static_cast<size_t>(got) : 0);
+  return Narrow(text);
+}
+
 std::optional<ScreenRect> Win32WindowSystem::GetRect(WindowHandle w) {
   RECT r;
   if (!IsWindow(w) || !GetWindowRect(ToHwnd(w), &r)) return std::nullopt;

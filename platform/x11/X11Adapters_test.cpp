@@ -520,6 +520,29 @@ TEST_F(X11WindowTest, AClosedWindowIsNoWindowAndNoFault) {
   EXPECT_EQ(windows.ProcessIdOf(w), 0u);
   EXPECT_FALSE(windows.GetRect(w).has_value());
   EXPECT_FALSE(windows.Move(w, 1, 1, 10, 10));
+  EXPECT_EQ(windows.WindowTitle(w), "");
+}
+
+// Programs set their title as _NET_WM_NAME in UTF-8, as WM_NAME alone (Latin-1 by the protocol),
+// or both; the EWMH one wins where both are set.
+TEST_F(X11WindowTest, ATitleIsReadAsUtf8FromEitherProperty) {
+  Receiver receiver;
+  X11WindowSystem windows(*connection);
+  const auto w = static_cast<WindowHandle>(receiver.window);
+  Display* d = receiver.display;
+  EXPECT_EQ(windows.WindowTitle(w), "") << "no title set";
+
+  const std::string latin1 = "Caf\xE9 Fen\xEAtre";  // what a Latin-1 program puts in WM_NAME
+  XChangeProperty(d, receiver.window, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(latin1.data()), static_cast<int>(latin1.size()));
+  XSync(d, False);
+  EXPECT_EQ(windows.WindowTitle(w), "Caf\u00E9 Fen\u00EAtre");
+
+  const std::string utf8 = "记事本 - 无标题 𝄞";
+  XChangeProperty(d, receiver.window, XInternAtom(d, "_NET_WM_NAME", False), XInternAtom(d, "UTF8_STRING", False), 8,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
+  XSync(d, False);
+  EXPECT_EQ(windows.WindowTitle(w), utf8);
 }
 
 // A window manager of the test's own: the EWMH properties on the root and the redirect of

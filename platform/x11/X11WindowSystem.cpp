@@ -135,6 +135,43 @@ uint32_t X11WindowSystem::ProcessIdOf(WindowHandle w) {
   return pid.empty() ? 0 : static_cast<uint32_t>(pid[0]);
 }
 
+std::string X11WindowSystem::WindowTitle(WindowHandle w) {
+  if (w == kNullWindow || w == kNoProcessWindow) return {};
+  const auto window = static_cast<Window>(w);
+  const Atom utf8 = connection_.Intern("UTF8_STRING");
+  {
+    Atom actualType = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    XErrorTrap trap(display_);
+    const int status = XGetWindowProperty(display_, window, connection_.Intern("_NET_WM_NAME"), 0, 1 << 16, False,
+                                          utf8, &actualType, &format, &count, &after, &data);
+    std::string title;
+    const bool found = !trap.Failed() && status == Success && data != nullptr && actualType == utf8 && format == 8;
+    if (found) title.assign(reinterpret_cast<const char*>(data), count);
+    if (data) XFree(data);
+    if (found) return title;
+  }
+  // No EWMH name: WM_NAME, in whatever encoding the program set it (Latin-1, compound text),
+  // converted to UTF-8 by Xlib.
+  XTextProperty property{};
+  XErrorTrap trap(display_);
+  if (!XGetWMName(display_, window, &property) || trap.Failed() || property.value == nullptr) {
+    if (property.value) XFree(property.value);
+    return {};
+  }
+  std::string title;
+  char** list = nullptr;
+  int count = 0;
+  if (Xutf8TextPropertyToTextList(display_, &property, &list, &count) >= Success && list != nullptr) {
+    for (int i = 0; i < count; ++i) title += list[i];
+    XFreeStringList(list);
+  }
+  XFree(property.value);
+  return title;
+}
+
 X11WindowSystem::Extents X11WindowSystem::FrameExtentsOf(Window w) {
   const auto e = CardinalsOf(w, connection_.Intern("_NET_FRAME_EXTENTS"), XA_CARDINAL);
   if (e.size() < 4) return {};

@@ -23,6 +23,7 @@ class X11WindowSystem final : public xs::WindowSystem {
   bool IsWindow(WindowHandle w) override;
   bool IsVisible(WindowHandle w) override;
   uint32_t ProcessIdOf(WindowHandle w) override;
+  std::string WindowTitle(WindowHandle w) override;
   // The outer rectangle: the window with its border and, under a window manager, its frame.
   std::optional<ScreenRect> GetRect(WindowHandle w) override;
   bool Move(WindowHandle w, int32_t x, int32_t y, int32_t width, int32_t height) override;

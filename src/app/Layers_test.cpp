@@ -22,7 +22,8 @@ const std::map<std::string, std::set<std::string>> kAllowedEdges = {
     {"store", {"util"}},
     {"operations", {"store", "log", "ports", "util", "placement"}},
     {"placement", {"store", "log", "ports", "util"}},
-    {"playback", {"operations", "log", "ports", "util", "placement"}},
+    // Waits for a colour or a picture look at the screen through the matcher.
+    {"playback", {"operations", "log", "ports", "util", "placement", "vision"}},
     {"settings", {"store", "playback", "log", "ports", "util"}},
     // Seeing the screen: colours and pictures matched in pixels, PNG in and out.
     {"vision", {"ports", "util"}},

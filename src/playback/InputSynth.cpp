@@ -155,6 +155,12 @@ void InputSynth::WaitTo(int64_t deadlineUs, const std::function<bool()>& interru
   loop_.WaitUntilUs(deadlineUs, interrupted);
 }
 
+bool InputSynth::WaitUntil(int64_t deadlineMs, const std::function<bool()>& interrupted) {
+  if (interrupted && interrupted()) return false;
+  WaitTo(deadlineMs * 1000, interrupted);
+  return !(interrupted && interrupted());
+}
+
 void InputSynth::RestartTimeline() { timeline_ = static_cast<double>(loop_.NowUs()) / 1000.0; }
 
 void InputSynth::SetSpareTimeHandler(int32_t marginMs, std::function<void(bool spare)> handler) {

@@ -59,8 +59,14 @@ class InputSynth {
   // ms may have a fraction (a delay divided by the speed): the timeline keeps it, so divided
   // delays do not drift either.
   bool Pause(double ms, const std::function<bool()>& interrupted);
-  // The timeline starts at now: at the beginning of a pass.
+  // The timeline starts at now: at the beginning of a pass, and after a wait for the screen,
+  // whose length nobody knew beforehand.
   void RestartTimeline();
+  // A wait for the screen between two looks: sleeps until deadlineMs on the clock of NowMs while
+  // dispatching messages, with the mouse watch looking as in a pause; false when `interrupted`
+  // ended it early (or already answered true).
+  bool WaitUntil(int64_t deadlineMs, const std::function<bool()>& interrupted);
+  int64_t NowMs() { return loop_.NowMs(); }
   // handler(true) when a pause has more than marginMs ahead of it, handler(false) marginMs
   // before its end (or when it ends early): costly work that can wait is done in that stretch and
   // never between two rows of input.

@@ -1,11 +1,14 @@
 #include "playback/PlaybackPass.h"
 
+#include <algorithm>
 #include <span>
 #include <string>
 
 #include "operations/Texts.h"
 #include "playback/Texts.h"
+#include "playback/WaitLook.h"
 #include "util/TextToInt.h"
+#include "vision/Png.h"
 
 namespace xs {
 namespace {
@@ -40,6 +43,7 @@ PlaybackPass::PlaybackPass(OperationList& list, InputSynth& synth, StatusLog& lo
                            RepeatTimer& timer, RunPace& pace, MouseWatch& watch)
     : list_(list), synth_(synth), log_(log), state_(state), timer_(timer), pace_(pace), watch_(watch) {
   synth_.SetSpareTimeHandler(kLogPaintMarginMs, [this](bool spare) { log_.SetSpareTime(spare); });
+  pictures_ = [this](int row) { return list_.WaitImagePng(row); };
 }
 
 bool PlaybackPass::Run() {
@@ -126,6 +130,7 @@ bool PlaybackPass::Run() {
       }
     }
     if (kindIs(r, texts::kKindPlace) && !PlaceWindow(r, stopped)) return false;
+    if (WaitKindOf(list_.CellText(r, kColKind)) && !PlayWait(r, stopped)) return false;
     // Key rows have no wait: without this a stop could not reach a macro of key rows.
     synth_.PumpMessages();
     watch_.Check();
@@ -140,6 +145,71 @@ void PlaybackPass::RowRefused(const char* line) {
   log_.AppendLog(line);
   // What the run held for later rows may never be released by them now.
   synth_.ReleaseHeldInput();
+}
+
+bool PlaybackPass::PlayWait(int r, const std::function<bool()>& stopped) {
+  // Read now, never across a look: handlers run inside the wait and may edit the list.
+  const std::optional<WaitSpec> wait = list_.WaitOf(r);
+  // A row that does not read as a wait (a store edited by hand) waits for nothing.
+  if (!wait) return true;
+  Image picture;
+  if (wait->kind == WaitKind::Image) {
+    // Decoded once per row and pass, not per look.
+    const std::vector<uint8_t> png = pictures_ ? pictures_(r) : std::vector<uint8_t>{};
+    if (std::optional<Image> decoded = DecodePng(png)) picture = std::move(*decoded);
+  }
+  WaitLook look(*wait, std::move(picture), screen_, windows_);
+  const int64_t start = synth_.NowMs();
+  const int64_t deadline = start + pace_.WaitLimitMs(wait->timeoutMs);
+  // While the wait lasts the log and the row's mark are painted as in a pause's spare time; not
+  // before the first look (a wait met at once costs one look) nor once it is met (the next row's
+  // input comes first).
+  bool spare = false;
+  const auto endSpare = [&] {
+    if (spare) log_.SetSpareTime(false);
+    spare = false;
+  };
+  for (;;) {
+    const int64_t lookStart = synth_.NowMs();
+    const WaitLook::Seen seen = look.Look();
+    const int64_t lookEnd = synth_.NowMs();
+    if (seen.met) {
+      endSpare();
+      if (seen.moveTo) {
+        // The run's own move: the mouse watch expects the cursor there from now on.
+        if (synth_.MoveCursorTo(seen.moveTo->x, seen.moveTo->y)) {
+          watch_.NoteRunMoved();
+        } else {
+          RowRefused(texts::kCursorMoveRefused);
+        }
+      }
+      log_.AppendLog(std::string(texts::kWaitMetPrefix) + std::to_string(lookEnd - start) + texts::kWaitMetSuffix);
+      break;
+    }
+    if (lookEnd >= deadline) {
+      endSpare();
+      const std::string took = std::to_string(lookEnd - start);
+      if (wait->onTimeout == WaitTimeout::Skip) {
+        log_.AppendLog(std::string(texts::kWaitRanOutPrefix) + took + texts::kWaitRanOutSkipSuffix);
+        break;
+      }
+      log_.AppendLog(std::string(texts::kWaitRanOutPrefix) + took + texts::kWaitRanOutStopSuffix);
+      ++state_.waitStops;
+      // Ends the run as F4 does; with no controller the pass ends all the same.
+      if (onWaitStop_) onWaitStop_();
+      return false;
+    }
+    if (!spare) log_.SetSpareTime(true);
+    spare = true;
+    const int64_t next = std::min(deadline, lookEnd + WaitLookGapMs(wait->kind, lookEnd - lookStart));
+    if (!synth_.WaitUntil(next, stopped)) {
+      endSpare();
+      return false;
+    }
+  }
+  // The next row's pause counts from the end of the wait.
+  synth_.RestartTimeline();
+  return true;
 }
 
 bool PlaybackPass::PlaceWindow(int r, const std::function<bool()>& stopped) {

@@ -1,6 +1,8 @@
 #pragma once
 // One pass over the OperationList, row by row, reading each cell when it is needed.
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "log/StatusLog.h"
 #include "operations/OperationList.h"
@@ -10,6 +12,8 @@
 #include "playback/RunPace.h"
 #include "playback/RunState.h"
 #include "playback/WindowPlacer.h"
+#include "ports/ScreenReader.h"
+#include "ports/WindowSystem.h"
 
 namespace xs {
 
@@ -32,10 +36,23 @@ class PlaybackPass {
   void EndMark() { list_.MarkPlaying(-1); }
   // What plays "窗口复位" rows; without one, such a row finds no window.
   void SetWindowPlacer(WindowPlacer* placer) { placer_ = placer; }
+  // Where the waits look. Without a screen reader a "等待颜色" or "等待图像" row is never met and
+  // runs out; without a window system a "等待窗口" row likewise.
+  void SetScreenReader(ScreenReader* screen) { screen_ = screen; }
+  void SetWindowSystem(WindowSystem* windows) { windows_ = windows; }
+  // Where a "等待图像" row's picture (PNG bytes) comes from, by row: the list by default (which
+  // has it from the store); the console player gives its file's.
+  void SetWaitPictures(std::function<std::vector<uint8_t>(int row)> pictures) { pictures_ = std::move(pictures); }
+  // A wait ran out with "停止运行": ends the run as F4 does (the run controller stops it).
+  void SetOnWaitStop(std::function<void()> onWaitStop) { onWaitStop_ = std::move(onWaitStop); }
 
  private:
   // Plays the "窗口复位" row r; false when a stop ended its wait.
   bool PlaceWindow(int r, const std::function<bool()>& stopped);
+  // Plays the wait row r: looks at once, then again and again until what it waits for is there or
+  // its time runs out. False when the pass ends: a stop during the wait, or a wait that ran out
+  // with "停止运行".
+  bool PlayWait(int r, const std::function<bool()>& stopped);
   // Says the row failed and lets go of whatever the run holds.
   void RowRefused(const char* line);
 
@@ -47,6 +64,10 @@ class PlaybackPass {
   RunPace& pace_;
   MouseWatch& watch_;
   WindowPlacer* placer_ = nullptr;
+  ScreenReader* screen_ = nullptr;
+  WindowSystem* windows_ = nullptr;
+  std::function<std::vector<uint8_t>(int)> pictures_;
+  std::function<void()> onWaitStop_;
 };
 
 // The log is written and painted inside a pause only while this much of it is left: that costs

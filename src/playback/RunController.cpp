@@ -22,6 +22,7 @@ RunController::RunController(RunState& state, PlaybackPass& pass, InputSynth& sy
       watch_(watch),
       idleTitle_(std::move(idleTitle)) {
   watch_.SetOnTaken([this] { StopForMouse(); });
+  pass_.SetOnWaitStop([this] { Stop(); });
 }
 
 void RunController::RegisterHotKeys(HotKeys& hotKeys) {

@@ -44,6 +44,10 @@ ScreenPoint RunPace::MoveTarget(int32_t x, int32_t y) {
   return ScreenPoint{nx, shifted(y)};
 }
 
+int64_t RunPace::WaitLimitMs(int32_t nominalMs) const {
+  return std::max<int64_t>(1, std::llround(std::max(0, nominalMs) / Speed()));
+}
+
 int32_t RunPace::LoopIntervalMs(int32_t nominalMs) const {
   if (nominalMs <= 0) return nominalMs;
   const double scaled = std::round(nominalMs / Speed());

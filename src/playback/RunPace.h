@@ -24,6 +24,9 @@ class RunPace {
   double WaitMs(int32_t nominalMs);
   // Where a move goes: each axis offset at random by up to jitterPx either way.
   ScreenPoint MoveTarget(int32_t x, int32_t y);
+  // A wait's time limit as it is waited: divided by the speed, with no random offset (the limit
+  // is a bound, not a pace), rounded to whole ms and at least 1.
+  int64_t WaitLimitMs(int32_t nominalMs) const;
   // The loop interval divided by the speed; at least 1 ms for an interval of at least 1.
   int32_t LoopIntervalMs(int32_t nominalMs) const;
 

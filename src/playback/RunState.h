@@ -34,6 +34,7 @@ struct RunState {
   bool passActive = false;        // a pass is in progress (passes never nest)
   uint64_t stopEpoch = 0;         // raised by every effective stop; a pass ends when it changes
   bool recording = false;         // a recording is on: no run starts
+  int32_t waitStops = 0;          // waits that ran out with "停止运行" and stopped the run
   PlaybackOptions options;        // the current macro's
   // Where a run is, for the notification area's tip: the passes a counted run plays (0 for a
   // loop), the row being played (from 1; 0 between passes) and the rows of the pass.

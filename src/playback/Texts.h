@@ -20,6 +20,12 @@ inline constexpr char kPlaceNoWindowPrefix[] = "系统提示：未找到进程";
 inline constexpr char kPlaceNoWindowSuffix[] = "的窗口，跳过窗口复位....\r\n";
 inline constexpr char kPlaceNotMovedPrefix[] = "系统提示：进程";
 inline constexpr char kPlaceNotMovedSuffix[] = "的窗口未能移到复位位置，继续执行....\r\n";
+// A wait row: followed by the ms the wait took and its suffix.
+inline constexpr char kWaitMetPrefix[] = "系统提示：等待成功，用时";
+inline constexpr char kWaitMetSuffix[] = "毫秒....\r\n";
+inline constexpr char kWaitRanOutPrefix[] = "系统提示：等待超时（";
+inline constexpr char kWaitRanOutStopSuffix[] = "毫秒），已停止运行....\r\n";
+inline constexpr char kWaitRanOutSkipSuffix[] = "毫秒），跳过....\r\n";
 // Followed by the seed in decimal and "....\r\n"; only when the run's options ask for random offsets.
 inline constexpr char kSeedPrefix[] = "系统提示：随机种子：";
 inline constexpr char kStoppedOnMouseMove[] = "系统提示：检测到鼠标移动，已自动停止运行....\r\n";

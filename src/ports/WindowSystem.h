@@ -31,6 +31,8 @@ class WindowSystem {
   virtual bool IsWindow(WindowHandle w) = 0;
   virtual bool IsVisible(WindowHandle w) = 0;
   virtual uint32_t ProcessIdOf(WindowHandle w) = 0;
+  // The title bar's text in UTF-8; empty when it has none or w is not a window.
+  virtual std::string WindowTitle(WindowHandle w) = 0;
   // Physical screen pixels; nullopt when w is not a window.
   virtual std::optional<ScreenRect> GetRect(WindowHandle w) = 0;
   virtual bool Move(WindowHandle w, int32_t x, int32_t y, int32_t width, int32_t height) = 0;

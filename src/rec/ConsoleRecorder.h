@@ -69,6 +69,7 @@ class ProcessNoticeWindows final : public WindowSystem {
   bool IsWindow(WindowHandle w) override { return system_.IsWindow(w); }
   bool IsVisible(WindowHandle w) override { return system_.IsVisible(w); }
   uint32_t ProcessIdOf(WindowHandle w) override { return system_.ProcessIdOf(w); }
+  std::string WindowTitle(WindowHandle w) override { return system_.WindowTitle(w); }
   std::optional<ScreenRect> GetRect(WindowHandle w) override { return system_.GetRect(w); }
   bool Move(WindowHandle w, int32_t x, int32_t y, int32_t width, int32_t height) override {
     return system_.Move(w, x, y, width, height);

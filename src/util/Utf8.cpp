@@ -30,7 +30,43 @@ bool NextCodePoint(std::string_view s, size_t i, char32_t& cp, size_t& len) {
   return true;
 }
 
+// The small letter of a capital in the scripts ContainsIgnoringCase names; anything else as it is.
+char32_t FoldCase(char32_t c) {
+  if (c < 0x80) return (c >= U'A' && c <= U'Z') ? c + 0x20 : c;
+  if ((c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 0x20;                     // À-Þ but ×
+  if (c >= 0x100 && c <= 0x137 && c % 2 == 0 && c != 0x130) return c + 1;         // Ā-ķ pairs (not İ)
+  if (c >= 0x139 && c <= 0x148 && c % 2 == 1) return c + 1;                       // Ĺ-ň pairs
+  if (c >= 0x14A && c <= 0x177 && c % 2 == 0) return c + 1;                       // Ŋ-ŷ pairs
+  if (c == 0x178) return 0xFF;                                                    // Ÿ
+  if (c >= 0x179 && c <= 0x17E && c % 2 == 1) return c + 1;                       // Ź-ž pairs
+  if ((c >= 0x391 && c <= 0x3A9 && c != 0x3A2)) return c + 0x20;                  // Greek capitals
+  if (c == 0x3C2) return 0x3C3;                                                   // final sigma
+  if (c >= 0x410 && c <= 0x42F) return c + 0x20;                                  // Cyrillic А-Я
+  if (c >= 0x400 && c <= 0x40F) return c + 0x50;                                  // Ѐ-Џ
+  if (c >= 0xFF21 && c <= 0xFF3A) return c + 0x20;                                // full-width Ａ-Ｚ
+  return c;
+}
+
+// The text as folded code points; an ill-formed byte becomes a value no character has
+// (0x110000 + the byte), so it matches only the same byte.
+std::u32string FoldedCodePoints(std::string_view s) {
+  std::u32string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    char32_t cp;
+    size_t len;
+    out += NextCodePoint(s, i, cp, len) ? FoldCase(cp) : static_cast<char32_t>(0x110000 + static_cast<unsigned char>(s[i]));
+    i += len;
+  }
+  return out;
+}
+
 }  // namespace
+
+bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
+  if (part.empty()) return true;
+  return FoldedCodePoints(text).find(FoldedCodePoints(part)) != std::u32string::npos;
+}
 
 size_t Utf8Length(std::string_view s) {
   size_t n = 0;

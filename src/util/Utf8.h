@@ -19,4 +19,10 @@ std::string CutWithEllipsis(std::string_view s, size_t n);
 // The code points of a UTF-8 text; each byte that starts no well-formed character gives U+FFFD.
 std::u32string CodePointsOfUtf8(std::string_view s);
 
+// True when `part` occurs in `text` with case ignored (an empty part occurs in every text). Case is
+// folded for the letters of Latin (ASCII, Latin-1, Latin Extended-A), Greek, Cyrillic and the
+// full-width Latin letters, one character to one: the letters window titles are written in.
+// Ill-formed bytes match only themselves.
+bool ContainsIgnoringCase(std::string_view text, std::string_view part);
+
 }  // namespace xs
