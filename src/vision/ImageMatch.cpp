@@ -154,13 +154,13 @@ inline size_t CellOf(Rgb c) {
 class CellCounts {
  public:
   explicit CellCounts(const Image& frame) : sums_(kSide * kSide * kSide, 0) {
-    // Every fourth pixel is enough to tell which colours are rare.
+    // One pixel in 16 is enough to tell which colours are rare.
     std::vector<uint32_t> count(kCells, 0);
-    for (size_t i = 0; i < frame.pixels.size(); i += 4) ++count[CellOf(frame.pixels[i])];
+    for (size_t i = 0; i < frame.pixels.size(); i += 16) ++count[CellOf(frame.pixels[i])];
     for (int r = 0; r < kCellsPerChannel; ++r)
       for (int g = 0; g < kCellsPerChannel; ++g)
         for (int b = 0; b < kCellsPerChannel; ++b)
-          Sum(r + 1, g + 1, b + 1) = 4.0 * count[CellIndex(r, g, b)] + Sum(r, g + 1, b + 1) +
+          Sum(r + 1, g + 1, b + 1) = 16.0 * count[CellIndex(r, g, b)] + Sum(r, g + 1, b + 1) +
                                      Sum(r + 1, g, b + 1) + Sum(r + 1, g + 1, b) - Sum(r, g, b + 1) - Sum(r, g + 1, b) -
                                      Sum(r + 1, g, b) + Sum(r, g, b);
   }
