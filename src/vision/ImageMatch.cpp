@@ -290,21 +290,27 @@ std::optional<MatchPoint> Vote(const Search& s, const VotePlan& plan) {
   std::vector<Count> votes(stride * rows, 0);
   // A channel is within the tolerance when its difference plus the tolerance lies in
   // 0 .. 2 × tolerance (unsigned): no branch the processor could mispredict on noise.
-  const unsigned t = static_cast<unsigned>(s.tolerance), span = 2 * t;
-  const uint32_t* cellStart = start.data();
+  const unsigned t = static_cast<unsigned>(s.tolerance), twice = 2 * t;
+  // Each cell's list as one (begin, end) pair: one load per frame pixel.
+  struct Span {
+    uint32_t begin, end;
+  };
+  std::vector<Span> spans(kCells);
+  for (size_t cell = 0; cell < kCells; ++cell) spans[cell] = {start[cell], start[cell + 1]};
+  const Span* cellSpans = spans.data();
   const Voter* voters = lists.data();
   for (int y = 0; y < s.frame.height; ++y) {
     const Rgb* row = s.FrameAt(0, y);
     Count* slot = votes.data() + (static_cast<size_t>(y + s.needle.height - 1) * stride + static_cast<size_t>(s.needle.width - 1));
     for (int x = 0; x < s.frame.width; ++x, ++slot) {
       const Rgb f = row[x];
-      const size_t cell = CellOf(f);
-      for (uint32_t e = cellStart[cell], end = cellStart[cell + 1]; e < end; ++e) {
+      const Span span = cellSpans[CellOf(f)];
+      for (uint32_t e = span.begin; e < span.end; ++e) {
         const Voter& v = voters[e];
         slot[-static_cast<ptrdiff_t>(v.offset)] +=
-            static_cast<Count>((static_cast<unsigned>(RedOf(f) - RedOf(v.colour)) + t <= span) &
-                               (static_cast<unsigned>(GreenOf(f) - GreenOf(v.colour)) + t <= span) &
-                               (static_cast<unsigned>(BlueOf(f) - BlueOf(v.colour)) + t <= span));
+            static_cast<Count>((static_cast<unsigned>(RedOf(f) - RedOf(v.colour)) + t <= twice) &
+                               (static_cast<unsigned>(GreenOf(f) - GreenOf(v.colour)) + t <= twice) &
+                               (static_cast<unsigned>(BlueOf(f) - BlueOf(v.colour)) + t <= twice));
       }
     }
   }
