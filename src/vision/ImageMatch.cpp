@@ -316,7 +316,23 @@ std::optional<MatchPoint> Vote(const Search& s, const VotePlan& plan) {
   }
   for (int y = 0; y < s.places_y; ++y) {
     const Count* counts = votes.data() + (static_cast<size_t>(y + s.needle.height - 1) * stride + static_cast<size_t>(s.needle.width - 1));
-    for (int x = 0; x < s.places_x; ++x)
+    int x = 0;
+#if defined(__SSE2__)
+    if constexpr (sizeof(Count) == 1) {
+      // Sixteen byte counts at a time: a count is high enough where max(count, needed) is the count.
+      const __m128i needed = _mm_set1_epi8(static_cast<char>(plan.needed));
+      for (; x + 16 <= s.places_x; x += 16) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(counts + x));
+        unsigned enough = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(c, needed), c)));
+        while (enough != 0) {
+          const int at = x + std::countr_zero(enough);
+          enough &= enough - 1;
+          if (FitsAt(s, at, y)) return MatchPoint{at, y};
+        }
+      }
+    }
+#endif
+    for (; x < s.places_x; ++x)
       if (counts[x] >= plan.needed && FitsAt(s, x, y)) return MatchPoint{x, y};
   }
   return std::nullopt;
