@@ -154,13 +154,13 @@ inline size_t CellOf(Rgb c) {
 class CellCounts {
  public:
   explicit CellCounts(const Image& frame) : sums_(kSide * kSide * kSide, 0) {
-    // Every fourth pixel is enough to tell which colours are rare.
+    // One pixel in 16 is enough to tell which colours are rare.
     std::vector<uint32_t> count(kCells, 0);
-    for (size_t i = 0; i < frame.pixels.size(); i += 4) ++count[CellOf(frame.pixels[i])];
+    for (size_t i = 0; i < frame.pixels.size(); i += 16) ++count[CellOf(frame.pixels[i])];
     for (int r = 0; r < kCellsPerChannel; ++r)
       for (int g = 0; g < kCellsPerChannel; ++g)
         for (int b = 0; b < kCellsPerChannel; ++b)
-          Sum(r + 1, g + 1, b + 1) = 4.0 * count[CellIndex(r, g, b)] + Sum(r, g + 1, b + 1) +
+          Sum(r + 1, g + 1, b + 1) = 16.0 * count[CellIndex(r, g, b)] + Sum(r, g + 1, b + 1) +
                                      Sum(r + 1, g, b + 1) + Sum(r + 1, g + 1, b) - Sum(r, g, b + 1) - Sum(r, g + 1, b) -
                                      Sum(r + 1, g, b) + Sum(r, g, b);
   }
@@ -290,27 +290,49 @@ std::optional<MatchPoint> Vote(const Search& s, const VotePlan& plan) {
   std::vector<Count> votes(stride * rows, 0);
   // A channel is within the tolerance when its difference plus the tolerance lies in
   // 0 .. 2 × tolerance (unsigned): no branch the processor could mispredict on noise.
-  const unsigned t = static_cast<unsigned>(s.tolerance), span = 2 * t;
-  const uint32_t* cellStart = start.data();
+  const unsigned t = static_cast<unsigned>(s.tolerance), twice = 2 * t;
+  // Each cell's list as one (begin, end) pair: one load per frame pixel.
+  struct Span {
+    uint32_t begin, end;
+  };
+  std::vector<Span> spans(kCells);
+  for (size_t cell = 0; cell < kCells; ++cell) spans[cell] = {start[cell], start[cell + 1]};
+  const Span* cellSpans = spans.data();
   const Voter* voters = lists.data();
   for (int y = 0; y < s.frame.height; ++y) {
     const Rgb* row = s.FrameAt(0, y);
     Count* slot = votes.data() + (static_cast<size_t>(y + s.needle.height - 1) * stride + static_cast<size_t>(s.needle.width - 1));
     for (int x = 0; x < s.frame.width; ++x, ++slot) {
       const Rgb f = row[x];
-      const size_t cell = CellOf(f);
-      for (uint32_t e = cellStart[cell], end = cellStart[cell + 1]; e < end; ++e) {
+      const Span span = cellSpans[CellOf(f)];
+      for (uint32_t e = span.begin; e < span.end; ++e) {
         const Voter& v = voters[e];
         slot[-static_cast<ptrdiff_t>(v.offset)] +=
-            static_cast<Count>((static_cast<unsigned>(RedOf(f) - RedOf(v.colour)) + t <= span) &
-                               (static_cast<unsigned>(GreenOf(f) - GreenOf(v.colour)) + t <= span) &
-                               (static_cast<unsigned>(BlueOf(f) - BlueOf(v.colour)) + t <= span));
+            static_cast<Count>((static_cast<unsigned>(RedOf(f) - RedOf(v.colour)) + t <= twice) &
+                               (static_cast<unsigned>(GreenOf(f) - GreenOf(v.colour)) + t <= twice) &
+                               (static_cast<unsigned>(BlueOf(f) - BlueOf(v.colour)) + t <= twice));
       }
     }
   }
   for (int y = 0; y < s.places_y; ++y) {
     const Count* counts = votes.data() + (static_cast<size_t>(y + s.needle.height - 1) * stride + static_cast<size_t>(s.needle.width - 1));
-    for (int x = 0; x < s.places_x; ++x)
+    int x = 0;
+#if defined(__SSE2__)
+    if constexpr (sizeof(Count) == 1) {
+      // Sixteen byte counts at a time: a count is high enough where max(count, needed) is the count.
+      const __m128i needed = _mm_set1_epi8(static_cast<char>(plan.needed));
+      for (; x + 16 <= s.places_x; x += 16) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(counts + x));
+        unsigned enough = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(c, needed), c)));
+        while (enough != 0) {
+          const int at = x + std::countr_zero(enough);
+          enough &= enough - 1;
+          if (FitsAt(s, at, y)) return MatchPoint{at, y};
+        }
+      }
+    }
+#endif
+    for (; x < s.places_x; ++x)
       if (counts[x] >= plan.needed && FitsAt(s, x, y)) return MatchPoint{x, y};
   }
   return std::nullopt;
