@@ -29,7 +29,8 @@ const std::map<std::string, std::set<std::string>> kAllowedEdges = {
     {"vision", {"ports", "util"}},
     // Timed starts as decisions on the local clock.
     {"schedule", {"store", "ports", "util"}},
-    {"macrofile", {"store", "operations", "util", "schedule"}},
+    // Macro files check that a wait's picture is a PNG of a size a wait takes (vision decodes it).
+    {"macrofile", {"store", "operations", "util", "schedule", "vision"}},
     {"recording", {"ports", "util", "store", "operations", "placement", "playback", "log"}},
     {"macros", {"store", "operations", "playback", "settings", "macrofile", "log", "ports", "util", "schedule"}},
     // The console player: its own composition of the playback graph, beside app/.

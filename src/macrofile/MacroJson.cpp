@@ -227,6 +227,7 @@ class MacroSax final : public nlohmann::json_sax<Json> {
   std::vector<StoredOperation> rowsRead_;
   std::string syntaxFault_, streamFault_;
   bool notObject_ = false, tooDeep_ = false;
+  bool rowPng_ = false;  // the row's open key is "png"
 };
 
 Json* MacroSax::Place(Json&& v) {
@@ -260,7 +261,8 @@ bool MacroSax::string(string_t& v) {
   // No text of a row may be longer than kMaxTextRowChars characters: a longer one is refused the
   // same way when only its first ones are kept (more than the limit, and more than a message shows),
   // and a file of one huge text does not hold it twice more while it is checked.
-  constexpr size_t kKeptBytes = 4 * kMaxTextRowChars + 4;
+  // A picture's Base64 is kept whole up to its own limit.
+  const size_t kKeptBytes = rowPng_ ? macrofile::kMaxPngBase64Chars + 4 : 4 * kMaxTextRowChars + 4;
   if (!stack_.empty() && stack_.back() == &row_ && v.size() > kKeptBytes) {
     size_t end = kKeptBytes;
     while (end > 0 && (static_cast<unsigned char>(v[end]) & 0xC0) == 0x80) --end;
@@ -311,6 +313,7 @@ bool MacroSax::Close() {
 bool MacroSax::key(string_t& k) {
   Json* object = stack_.back();
   if (!object) return true;  // inside a value that is not kept
+  if (object == &row_) rowPng_ = k == "png";
   // The object so far holds every key it was given.
   if (object->contains(k)) NoteFault(FillText(texts::kMacroFileFieldTwice, {WhereNow(), ShownText(k)}));
   if (stack_.size() == 1) {

@@ -7,8 +7,11 @@
 
 #include "macrofile/Texts.h"
 #include "operations/Texts.h"
+#include "operations/WaitRows.h"
+#include "util/Base64.h"
 #include "util/TextToInt.h"
 #include "util/Utf8.h"
+#include "vision/Png.h"
 
 namespace xs::macrofile {
 namespace {
@@ -208,6 +211,211 @@ bool WriteText(const StoredOperation& row, RowWriter& out) {
   return out.Text("text", row.param1, texts::kMacroFileColumnParam1);
 }
 
+// ---- waitWindow, waitColor, waitImage: the wait's cells as operations/WaitRows.h lays them out ----
+// The file names each value; the store's cells are made by FormatWait and read by ParseWait, so a
+// row the import makes is one the list shows and a pass plays.
+
+constexpr Choice<WaitState> kWindowStates[] = {
+    {"exists", WaitState::Appears},
+    {"active", WaitState::Active},
+    {"gone", WaitState::Gone},
+};
+constexpr Choice<WaitState> kScreenStates[] = {
+    {"appears", WaitState::Appears},
+    {"disappears", WaitState::Gone},
+};
+constexpr Choice<WaitTimeout> kOutcomes[] = {
+    {"stop", WaitTimeout::Stop},
+    {"skip", WaitTimeout::Skip},
+};
+constexpr IntRange kTimeoutMs{1, kMaxWaitMs, texts::kMacroFileMustBeTimeout};
+constexpr IntRange kTolerance{0, 255, texts::kMacroFileMustBeTolerance};
+constexpr IntRange kMinMatch{50, 100, texts::kMacroFileMustBeMinMatch};
+
+template <class T>
+std::string_view NameOf(std::span<const Choice<T>> choices, T value) {
+  for (const auto& c : choices)
+    if (c.value == value) return c.name;
+  return choices.front().name;
+}
+
+bool ReadTimeLimit(FieldReader& in, WaitSpec& wait) {
+  return in.Int("timeoutMs", kTimeoutMs, wait.timeoutMs) &&
+         in.OneOf<WaitTimeout>("onTimeout", kOutcomes, wait.onTimeout);
+}
+
+void Fill(StoredOperation& row, const WaitSpec& wait) {
+  WaitRowFields f = FormatWait(wait);
+  // The store's form: a number cell left empty is 0.
+  row.kind = std::move(f.kind);
+  row.x = f.x.empty() ? "0" : std::move(f.x);
+  row.y = f.y.empty() ? "0" : std::move(f.y);
+  row.param1 = std::move(f.param1);
+  row.param2 = std::move(f.param2);
+  row.param3 = std::move(f.param3);
+  row.delay = std::move(f.delay);
+}
+
+void ReadWaitWindow(FieldReader& in, StoredOperation& row) {
+  WaitSpec wait;
+  wait.kind = WaitKind::Window;
+  if (!in.Text("process", wait.process)) return;
+  if (!IsProcessName(wait.process)) {
+    in.Refuse("process", texts::kMacroFileMustBeProcess);
+    return;
+  }
+  if (!in.Text("title", wait.title)) return;
+  if (Utf8Length(wait.title) > kMaxWaitTitleChars) {
+    in.Refuse("title", texts::kMacroFileMustBeTitle);
+    return;
+  }
+  if (in.OneOf<WaitState>("state", kWindowStates, wait.state) && ReadTimeLimit(in, wait)) Fill(row, wait);
+}
+
+std::optional<Rgb> ParseColor(const std::string& text) {
+  if (text.size() != 7 || text[0] != '#') return std::nullopt;
+  Rgb c = 0;
+  for (size_t i = 1; i < 7; ++i) {
+    const char h = text[i];
+    int d = -1;
+    if (h >= '0' && h <= '9') d = h - '0';
+    if (h >= 'a' && h <= 'f') d = h - 'a' + 10;
+    if (h >= 'A' && h <= 'F') d = h - 'A' + 10;
+    if (d < 0) return std::nullopt;
+    c = (c << 4) | static_cast<Rgb>(d);
+  }
+  return c;
+}
+
+void ReadWaitColor(FieldReader& in, StoredOperation& row) {
+  WaitSpec wait;
+  wait.kind = WaitKind::Color;
+  std::string color;
+  if (!in.Int("x", kAnyInt32, wait.x) || !in.Int("y", kAnyInt32, wait.y) || !in.Text("color", color)) return;
+  const auto rgb = ParseColor(color);
+  if (!rgb) {
+    in.Refuse("color", texts::kMacroFileMustBeColor);
+    return;
+  }
+  wait.color = *rgb;
+  if (in.Int("tolerance", kTolerance, wait.tolerance) && in.OneOf<WaitState>("state", kScreenStates, wait.state) &&
+      ReadTimeLimit(in, wait))
+    Fill(row, wait);
+}
+
+// {"x": 0, "y": 0, "w": 800, "h": 600}, those four keys and no others, an area no smaller than
+// the picture whose far edges are still 32-bit numbers.
+std::optional<PixelRect> RegionOf(const Json& value, int32_t imageWidth, int32_t imageHeight) {
+  if (!value.is_object() || value.size() != 4) return std::nullopt;
+  int64_t v[4] = {};
+  const char* keys[4] = {"x", "y", "w", "h"};
+  for (int i = 0; i < 4; ++i) {
+    const auto it = value.find(keys[i]);
+    if (it == value.end()) return std::nullopt;
+    const auto n = WholeNumberOf(*it);
+    if (!n || *n < kInt32Min || *n > kInt32Max) return std::nullopt;
+    v[i] = *n;
+  }
+  if (v[2] < imageWidth || v[3] < imageHeight || v[0] + v[2] > kInt32Max || v[1] + v[3] > kInt32Max) return std::nullopt;
+  return PixelRect{static_cast<int32_t>(v[0]), static_cast<int32_t>(v[1]), static_cast<int32_t>(v[2]),
+                   static_cast<int32_t>(v[3])};
+}
+
+void ReadWaitImage(FieldReader& in, StoredOperation& row) {
+  WaitSpec wait;
+  wait.kind = WaitKind::Image;
+  std::string base64;
+  if (!in.Text("png", base64)) return;
+  if (base64.size() > kMaxPngBase64Chars) {
+    in.Refuse("png", texts::kMacroFileMustBePng);
+    return;
+  }
+  auto png = DecodeBase64(base64);
+  if (!png) {
+    in.Refuse("png", texts::kMacroFileMustBeBase64);
+    return;
+  }
+  const auto image = DecodePng(*png);
+  if (!image) {
+    in.Refuse("png", texts::kMacroFileMustBePng);
+    return;
+  }
+  if (image->Empty() || image->width > kMaxWaitImageSide || image->height > kMaxWaitImageSide) {
+    in.Fail(FillText(texts::kMacroFileImageSize, {in.Where(), IntToText(image->width), IntToText(image->height)}));
+    return;
+  }
+  wait.imageWidth = image->width;
+  wait.imageHeight = image->height;
+  if (const Json* region = in.Field("region", Need::Optional)) {
+    wait.region = RegionOf(*region, wait.imageWidth, wait.imageHeight);
+    if (!wait.region) {
+      in.Refuse("region", FillText(texts::kMacroFileMustBeRegion, {IntToText(wait.imageWidth), IntToText(wait.imageHeight)}));
+      return;
+    }
+    wait.x = wait.region->x;
+    wait.y = wait.region->y;
+  }
+  if (!in.Ok()) return;
+  if (in.Int("tolerance", kTolerance, wait.tolerance) && in.Int("minMatch", kMinMatch, wait.minMatch) &&
+      in.OneOf<WaitState>("state", kScreenStates, wait.state) && in.Bool("moveTo", wait.moveTo, Need::Required) &&
+      ReadTimeLimit(in, wait)) {
+    Fill(row, wait);
+    row.png = std::move(*png);
+  }
+}
+
+// The wait a stored row holds, as a pass would play it; for a picture, its size is the PNG's.
+std::optional<WaitSpec> WaitOfRow(const StoredOperation& row, RowWriter& out) {
+  auto wait = ParseWait(row.kind, row.x, row.y, row.param1, row.param2, row.param3, row.delay);
+  if (wait && wait->kind == WaitKind::Image) {
+    const auto image = DecodePng(row.png);
+    if (!image) {
+      out.Fail(FillText(texts::kMacroExportNoImage, {IntToText(static_cast<int64_t>(out.RowNumber()))}));
+      return std::nullopt;
+    }
+    wait->imageWidth = image->width;
+    wait->imageHeight = image->height;
+    if (WaitFault(*wait)) wait.reset();
+  }
+  if (!wait) {
+    out.Fail(FillText(texts::kMacroExportBadWait,
+                      {IntToText(static_cast<int64_t>(out.RowNumber())), row.kind, ShownText(row.x), ShownText(row.y),
+                       ShownText(row.param1), ShownText(row.param2), ShownText(row.param3), ShownText(row.delay)}));
+  }
+  return wait;
+}
+
+bool WriteTimeLimit(const WaitSpec& wait, RowWriter& out) {
+  return out.Int("timeoutMs", wait.timeoutMs) &&
+         out.Name("onTimeout", NameOf<WaitTimeout>(kOutcomes, wait.onTimeout));
+}
+
+bool WriteWaitWindow(const StoredOperation& row, RowWriter& out) {
+  const auto wait = WaitOfRow(row, out);
+  return wait && out.Text("process", wait->process, texts::kMacroFileColumnParam1) &&
+         out.Text("title", wait->title, texts::kMacroFileColumnParam2) &&
+         out.Name("state", NameOf<WaitState>(kWindowStates, wait->state)) && WriteTimeLimit(*wait, out);
+}
+
+bool WriteWaitColor(const StoredOperation& row, RowWriter& out) {
+  const auto wait = WaitOfRow(row, out);
+  return wait && out.Int("x", wait->x) && out.Int("y", wait->y) &&
+         out.Name("color", FormatWait(*wait).param1) && out.Int("tolerance", wait->tolerance) &&
+         out.Name("state", NameOf<WaitState>(kScreenStates, wait->state)) && WriteTimeLimit(*wait, out);
+}
+
+bool WriteWaitImage(const StoredOperation& row, RowWriter& out) {
+  const auto wait = WaitOfRow(row, out);
+  if (!wait || !out.Name("png", EncodeBase64(row.png))) return false;
+  if (const auto& r = wait->region) {
+    const std::pair<std::string_view, int32_t> fields[] = {{"x", r->x}, {"y", r->y}, {"w", r->width}, {"h", r->height}};
+    out.IntObject("region", fields);
+  }
+  return out.Int("tolerance", wait->tolerance) && out.Int("minMatch", wait->minMatch) &&
+         out.Name("state", NameOf<WaitState>(kScreenStates, wait->state)) && out.Bool("moveTo", wait->moveTo) &&
+         WriteTimeLimit(*wait, out);
+}
+
 constexpr RowKind kRowKinds[] = {
     {"move", texts::kKindMove, ReadMove, WriteMove},
     {"click", texts::kKindClick, ReadClick, WriteClick},
@@ -218,11 +426,16 @@ constexpr RowKind kRowKinds[] = {
     {"text", texts::kKindText, ReadText, WriteText},
     {"keyDown", texts::kKindKeyDown, ReadKeyHold, WriteKeyHold},
     {"keyUp", texts::kKindKeyUp, ReadKeyHold, WriteKeyHold},
+    {"waitWindow", texts::kKindWaitWindow, ReadWaitWindow, WriteWaitWindow},
+    {"waitColor", texts::kKindWaitColor, ReadWaitColor, WriteWaitColor},
+    {"waitImage", texts::kKindWaitImage, ReadWaitImage, WriteWaitImage},
 };
 
 // Every key the kinds above read.
-constexpr std::string_view kRowKeys[] = {"kind",  "x",       "y",       "button", "action", "ms",  "codes",
-                                         "notches", "process", "top", "left",   "text",   "code"};
+constexpr std::string_view kRowKeys[] = {"kind",  "x",       "y",         "button",    "action", "ms",
+                                         "codes", "notches", "process",   "top",       "left",   "text",
+                                         "code",  "title",   "state",     "timeoutMs", "onTimeout", "color",
+                                         "tolerance", "png", "region", "minMatch", "moveTo"};
 
 std::string KindNames() {
   std::string out;
@@ -275,6 +488,13 @@ bool IsRowKey(std::string_view key) {
 }
 
 std::string RowFieldsText(const StoredOperation& row) {
+  // A wait is told as a person reads it (a picture as its size, not its bytes).
+  if (WaitKindOf(row.kind)) {
+    const auto wait = ParseWait(row.kind, row.x, row.y, row.param1, row.param2, row.param3, row.delay);
+    if (!wait) return {};
+    const std::string told = DescribeWait(*wait);
+    return told.substr(std::min(told.size(), WaitKindText(wait->kind).size() + 1));
+  }
   std::string object, error;
   if (!WriteRow(row, 1, object, error)) return {};
   const Json parsed = Json::parse(object, nullptr, false);
@@ -325,6 +545,31 @@ bool RowWriter::OneOf(std::string_view key, const std::string& storeText, std::s
   }
   return Fail(FillText(texts::kMacroExportNotChoice, {IntToText(static_cast<int64_t>(rowNumber_)), column, storeText,
                                                  OneOfText(storeNames, Quoted::No)}));
+}
+
+bool RowWriter::Name(std::string_view key, std::string_view value) {
+  Key(key);
+  out_ += Json(std::string(value)).dump(-1, ' ', false, Json::error_handler_t::strict);
+  return true;
+}
+
+bool RowWriter::Bool(std::string_view key, bool value) {
+  Key(key);
+  out_ += value ? "true" : "false";
+  return true;
+}
+
+void RowWriter::IntObject(std::string_view key, std::span<const std::pair<std::string_view, int32_t>> fields) {
+  Key(key);
+  out_ += '{';
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) out_ += ", ";
+    out_ += '"';
+    out_ += fields[i].first;
+    out_ += "\": ";
+    out_ += IntToText(fields[i].second);
+  }
+  out_ += '}';
 }
 
 bool RowWriter::IntList(std::string_view key, std::span<const int32_t> values) {

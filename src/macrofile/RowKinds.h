@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "macrofile/FieldReader.h"
 #include "store/Records.h"
@@ -22,6 +23,11 @@ class RowWriter {
   bool OneOf(std::string_view key, const std::string& storeText, std::span<const Choice<const char*>> choices,
              const char* column);
   bool IntList(std::string_view key, std::span<const int32_t> values);
+  // A JSON string of a text the writer made itself (a name from a table, a colour, Base64).
+  bool Name(std::string_view key, std::string_view value);
+  bool Bool(std::string_view key, bool value);
+  // {"x": 0, "y": 0, …}
+  void IntObject(std::string_view key, std::span<const std::pair<std::string_view, int32_t>> fields);
   // A JSON string of a store text; a text that is not valid UTF-8 is refused with the row and
   // its column named (a replacement character written instead would lose it silently).
   bool Text(std::string_view key, const std::string& value, const char* column);
@@ -36,6 +42,11 @@ class RowWriter {
   size_t rowNumber_;
   std::string& error_;
 };
+
+// A PNG file of 512×512 pixels takes about 1 MiB even uncompressed at 4 bytes a pixel; room is
+// left for chunks a painting program adds. A longer "png" text is refused before it is decoded.
+inline constexpr size_t kMaxPngBytes = size_t{4} << 20;
+inline constexpr size_t kMaxPngBase64Chars = (kMaxPngBytes + 2) / 3 * 4;
 
 struct RowKind {
   std::string_view name;  // "kind" in the file

@@ -57,6 +57,17 @@ inline constexpr char kMacroFileMustBeProcess[] = "1到50个字符的进程名";
 inline constexpr char kMacroFileMustBeCodes[] = "1到3个按键代码的列表";
 inline constexpr char kMacroFileMustBeRows[] = "操作的列表";
 inline constexpr char kMacroFileMustBeObject[] = "JSON对象";
+// The fields of wait rows.
+inline constexpr char kMacroFileMustBeTitle[] = "0到50个字符的文本";
+inline constexpr char kMacroFileMustBeTimeout[] = "1到86400000之间的整数（毫秒）";
+inline constexpr char kMacroFileMustBeColor[] = "形如 \"#FF0000\" 的颜色（#RRGGBB）";
+inline constexpr char kMacroFileMustBeTolerance[] = "0到255之间的整数";
+inline constexpr char kMacroFileMustBeMinMatch[] = "50到100之间的整数（百分比）";
+inline constexpr char kMacroFileMustBeBase64[] = "Base64编码的PNG文件（标准字母表，以=补齐，不换行）";
+inline constexpr char kMacroFileMustBePng[] = "PNG文件的Base64编码";
+inline constexpr char kMacroFileMustBeRegion[] =
+    "形如 {\"x\": 0, \"y\": 0, \"w\": 800, \"h\": 600} 的区域，宽和高不小于图像的%1×%2";
+inline constexpr char kMacroFileImageSize[] = "%1的“png”图像是%2×%3像素，图像必须在1×1到512×512像素之间";
 inline constexpr char kMacroFileOneOfSeparator[] = "、";
 inline constexpr char kMacroFileOneOfLast[] = "或";
 
@@ -80,6 +91,9 @@ inline constexpr char kMacroExportNoKey[] = "第%1条操作没有按键代码（
 inline constexpr char kMacroExportWriteFailed[] = "无法写入文件“%1”：%2";
 inline constexpr char kMacroExportReplaceFailed[] = "无法保存文件“%1”：%2";
 inline constexpr char kMacroExportNotUtf8[] = "第%1条操作的%2不是有效的UTF-8文本";
+inline constexpr char kMacroExportBadWait[] =
+    "第%1条操作（%2）不是可以播放的等待：坐标X“%3”，坐标Y“%4”，参数一“%5”，参数二“%6”，参数三“%7”，延迟“%8”";
+inline constexpr char kMacroExportNoImage[] = "第%1条操作（等待图像）没有可读的PNG图像";
 
 // The list's column names, which name the store's fields in those messages.
 inline constexpr char kMacroFileColumnX[] = "坐标X";

@@ -13,6 +13,7 @@
 #include "macrofile/MacroFile.h"
 #include "operations/OperationList.h"
 #include "util/Utf8.h"
+#include "vision/Png.h"
 
 namespace xs {
 namespace {
@@ -471,6 +472,47 @@ TEST_F(MacroBookTest, ATextRowKeepsItsWholeTextThroughRestartExportAndImport) {
   ASSERT_EQ(imported->rows.size(), 1u);
   EXPECT_EQ(imported->rows[0].kind, "输入文本");
   EXPECT_EQ(imported->rows[0].param1, text);
+}
+
+// Wait rows, an image wait's picture included, go out and come back in: the imported macro is
+// shown with its waits and each picture is fetched for its own row.
+TEST_F(MacroBookTest, WaitRowsAndTheirPicturesGoThroughExportAndImport) {
+  Image picture(3, 2);
+  for (int i = 0; i < 6; ++i) picture.pixels[static_cast<size_t>(i)] = MakeRgb(40 * i, 255 - i, 7 * i);
+  const std::vector<uint8_t> png = EncodePng(picture);
+  WaitSpec image;
+  image.kind = WaitKind::Image;
+  image.imageWidth = 3;
+  image.imageHeight = 2;
+  image.region = PixelRect{-10, 5, 100, 50};
+  image.x = -10;
+  image.y = 5;
+  WaitSpec window;
+  window.kind = WaitKind::Window;
+  window.process = "notepad.exe";
+  for (const auto& [wait, bytes] : {std::pair{window, std::vector<uint8_t>{}}, std::pair{image, png}}) {
+    const WaitRowFields c = FormatWait(wait);
+    ASSERT_TRUE(store().InsertOperation({0, c.kind, c.x, c.y, c.param1, c.param2, c.param3, c.delay, bytes}));
+  }
+  ASSERT_TRUE(f.Restart());
+  f.views.page = 2;
+
+  ::xs::testing::TempDir dir;
+  const std::string path = dir.Path("waits.json");
+  book().OnTabPageChanged();
+  Select(kFirstMacroId);
+  f.views.saveFile = path;
+  book().OnExport();
+  f.views.openFile = path;
+  book().OnImport();
+  ASSERT_TRUE(f.views.messages.empty()) << f.views.messages[0].text;
+  ASSERT_NE(book().CurrentMacro(), kFirstMacroId);
+  const OperationList& list = f.app->List();
+  ASSERT_EQ(list.RowCount(), 2);
+  EXPECT_EQ(list.WaitOf(0), window);
+  EXPECT_EQ(list.WaitOf(1), image);
+  EXPECT_EQ(list.WaitImagePng(1), png);
+  EXPECT_EQ(::xs::testing::QueryText(f.StorePath(), "SELECT count(*) FROM 图像"), "2");
 }
 
 // ---- Options of the current macro ----

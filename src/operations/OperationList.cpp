@@ -170,7 +170,7 @@ std::optional<WaitSpec> OperationList::WaitOf(int row) const {
 
 std::vector<uint8_t> OperationList::WaitImagePng(int row) const {
   if (!IsRow(row) || Field(row, kColKind) != texts::kKindWaitImage) return {};
-  return {};  // pictures are not kept yet
+  return store_.ReadPicture(StoreIdOf(row));
 }
 
 int64_t OperationList::StoreIdOf(int row) const { return IsRow(row) ? rows_[static_cast<size_t>(row)].storeId : 0; }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "StoreFiles.h"
 #include "operations/OperationsTestRig.h"
 
 namespace xs {
@@ -334,6 +335,38 @@ TEST_F(WaitRowListTest, WaitRowsComeBackFromTheStoreAsTheyWereWithTheirCellsRead
   EXPECT_EQ(shown(3), (Cells{"等待图像", "-800", "0", "48×48 区域800×600", "±16 95%", "消失 跳过", "10000ms"}));
   // Other rows' cells are untouched, an empty one still reading as 0.
   EXPECT_EQ(shown(4), (Cells{"鼠标点击", "0", "0", "左键", "单击", "0", "0"}));
+}
+
+// The list keeps no pictures: each is fetched by the row's store ID when asked, and 复制 and 删除
+// take it along.
+TEST_F(WaitRowListTest, APictureIsFetchedForItsOwnRowAndFollowsCopiesAndDeletes) {
+  const std::vector<uint8_t> first = {0x89, 'P', 'N', 'G', 0, 1}, second = {0x89, 'P', 'N', 'G', 0, 2};
+  WaitSpec image;
+  image.kind = WaitKind::Image;
+  image.imageWidth = image.imageHeight = 2;
+  const WaitRowFields f = FormatWait(image);
+  AddDelay("5");
+  for (const auto& png : {first, second})
+    ASSERT_TRUE(store.InsertOperation({0, f.kind, f.x, f.y, f.param1, f.param2, f.param3, f.delay, png}));
+  Restart();
+  ASSERT_EQ(list.RowCount(), 3);
+  EXPECT_EQ(list.WaitImagePng(0), std::vector<uint8_t>{});
+  EXPECT_EQ(list.WaitImagePng(1), first);
+  EXPECT_EQ(list.WaitImagePng(2), second);
+  EXPECT_EQ(list.WaitImagePng(3), std::vector<uint8_t>{});
+
+  views.listSelection = 1;
+  list.CopySelected();
+  ASSERT_EQ(list.RowCount(), 4);
+  EXPECT_EQ(list.WaitImagePng(2), first);  // the copy, right below
+  EXPECT_EQ(list.WaitImagePng(3), second);
+  views.listSelection = 1;
+  list.DeleteSelected();
+  EXPECT_EQ(list.WaitImagePng(1), first);  // the copy's own picture stays
+  Restart();
+  EXPECT_EQ(list.WaitImagePng(1), first);
+  EXPECT_EQ(list.WaitImagePng(2), second);
+  EXPECT_EQ(testing::QueryText(path, "SELECT count(*) FROM 图像"), "2");
 }
 
 TEST_F(WaitRowListTest, AWaitRowThatCannotBePlayedIsStillListedButIsNoWait) {

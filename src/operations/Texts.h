@@ -21,6 +21,16 @@ inline constexpr char kKindKeyUp[] = "键盘放开";
 inline constexpr char kKindWaitWindow[] = "等待窗口";
 inline constexpr char kKindWaitColor[] = "等待颜色";
 inline constexpr char kKindWaitImage[] = "等待图像";
+inline constexpr char kAddedWait[] = "系统提示：成功添加等待操作....\r\n";
+// A wait refused before it is stored, by the value out of range.
+inline constexpr char kWaitBadTimeout[] = "等待的时间限制必须是1到86400000之间的整数毫秒";
+inline constexpr char kWaitBadState[] = "只有等待窗口可以等待“激活”";
+inline constexpr char kWaitBadProcess[] = "请先选择要等待的进程（1到50个字符的进程名）";
+inline constexpr char kWaitBadTitle[] = "窗口标题最多50个字符";
+inline constexpr char kWaitBadTolerance[] = "容差必须是0到255之间的整数";
+inline constexpr char kWaitBadMinMatch[] = "匹配比例必须是50到100之间的整数";
+inline constexpr char kWaitBadImage[] = "请先截取要等待的图像（1×1到512×512像素）";
+inline constexpr char kWaitBadRegion[] = "搜索区域的宽和高不能小于图像";
 
 inline constexpr char kButtonLeft[] = "左键";
 inline constexpr char kButtonRight[] = "右键";

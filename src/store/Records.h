@@ -6,13 +6,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace xs {
 
-// One record of 数据存放, each field as text: numbers in decimal, Null as the empty text.
+// One record of 数据存放, each field as text: numbers in decimal, Null as the empty text. png: the
+// picture of an "等待图像" row (the bytes of a PNG file; empty for every other row), kept in 图像.
 struct StoredOperation {
   int64_t id = 0;
   std::string kind, x, y, param1, param2, param3, delay;
+  std::vector<uint8_t> png = {};
 };
 
 // A record of 数据存放 as the store reads it out, without copies: valid only while it is handed over.

@@ -7,7 +7,7 @@ namespace xs::schema {
 // A new file is made at the template's version and then upgraded like any older file, so every
 // file reaches the current version by the same steps.
 inline constexpr int kTemplateVersion = 1;
-inline constexpr int kUserVersion = 4;
+inline constexpr int kUserVersion = 5;
 
 // Column names keep the store's own Chinese names. Numbers are 32-bit (CHECK), texts are limited
 // to their column lengths in characters, IDs are never reused (AUTOINCREMENT), process names
@@ -115,6 +115,21 @@ ALTER TABLE 宏 ADD COLUMN 定时 TEXT NOT NULL DEFAULT '' CHECK (length(定时)
 ALTER TABLE 宏 ADD COLUMN 定时启用 INTEGER NOT NULL DEFAULT 0 CHECK (定时启用 IN (0, 1));
 )sql";
 
+// Version 5: the picture of an "等待图像" row, the bytes of a PNG file, in a table of its own keyed
+// by the row's ID: reading a macro's rows for the list never reads a picture. A picture goes with
+// its row however the row is deleted (alone, with its macro's rows, with its macro); IDs are never
+// reused, so a picture never passes to another row. A later step that makes 数据存放 again (as
+// version 3 did) must make the trigger again too.
+inline constexpr char kToVersion5[] = R"sql(
+CREATE TABLE 图像 (
+  ID INTEGER PRIMARY KEY,
+  PNG BLOB NOT NULL CHECK (typeof(PNG) = 'blob' AND length(PNG) > 0)
+);
+CREATE TRIGGER 图像_随行删除 AFTER DELETE ON 数据存放 BEGIN
+  DELETE FROM 图像 WHERE ID = OLD.ID;
+END;
+)sql";
+
 // The upgrade chain: the step from version `from` to `from + 1`. Later versions add their step
 // here and raise kUserVersion.
 struct UpgradeStep {
@@ -125,6 +140,7 @@ inline constexpr UpgradeStep kUpgrades[] = {
     {1, kToVersion2},
     {2, kToVersion3},
     {3, kToVersion4},
+    {4, kToVersion5},
 };
 
 }  // namespace xs::schema

@@ -77,6 +77,14 @@ class Statement {
       }
     }
   }
+  Statement& Blob(int i, std::span<const uint8_t> v) {
+    if (stmt_) sqlite3_bind_blob(stmt_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+    return *this;
+  }
+  std::vector<uint8_t> BlobAt(int i) const {
+    const auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(stmt_, i));
+    return p ? std::vector<uint8_t>(p, p + sqlite3_column_bytes(stmt_, i)) : std::vector<uint8_t>();
+  }
   Statement& Null(int i) {
     if (stmt_) sqlite3_bind_null(stmt_, i);
     return *this;
@@ -325,7 +333,26 @@ std::vector<StoredOperation> Store::ReadOperations(int64_t macroId) {
     rows.push_back({f.id, std::string(f.kind), std::string(f.x), std::string(f.y), std::string(f.param1),
                     std::string(f.param2), std::string(f.param3), std::string(f.delay)});
   });
+  // Pictures are few: fetched for the rows that have one, after the rows are read.
+  Statement pictured(db_, "SELECT 图像.ID FROM 图像 JOIN 数据存放 USING (ID) WHERE 数据存放.宏 = ?1 ORDER BY 图像.ID");
+  pictured.Int(1, macroId);
+  std::vector<int64_t> ids;
+  while (pictured.Row()) ids.push_back(pictured.Int64(0));
+  if (ids.empty()) return rows;
+  for (StoredOperation& row : rows)
+    if (std::binary_search(ids.begin(), ids.end(), row.id)) row.png = ReadPicture(row.id);
   return rows;
+}
+
+std::vector<uint8_t> Store::ReadPicture(int64_t id) {
+  Statement s(db_, "SELECT PNG FROM 图像 WHERE ID = ?1");
+  s.Int(1, id);
+  return s.Row() ? s.BlobAt(0) : std::vector<uint8_t>();
+}
+
+bool Store::StorePicture(int64_t id, std::span<const uint8_t> png) {
+  if (png.empty()) return Statement(db_, "DELETE FROM 图像 WHERE ID = ?1").Int(1, id).Done();
+  return Statement(db_, "INSERT OR REPLACE INTO 图像 (ID, PNG) VALUES (?1, ?2)").Int(1, id).Blob(2, png).Done();
 }
 
 void Store::ReadOperations(int64_t macroId, const std::function<void(const OperationFields&)>& each) {
@@ -412,7 +439,14 @@ bool Store::UpdateOperation(int64_t id, const StoredOperation& f) {
               "WHERE ID = ?8");
   s.Text(1, f.kind).Int(2, *x).Int(3, *y).Text(4, f.param1).Text(5, f.param2).Text(6, f.param3).Int(7, *delay);
   s.Int(8, id);
-  return WriteStamped(MacroOf(db_, id), [&] { return s.Changed(); });
+  return WriteStamped(MacroOf(db_, id), [&] {
+    if (!s.Changed()) return false;
+    if (!f.png.empty()) return StorePicture(id, f.png);
+    // No picture given: an image row keeps its own, any other row has none.
+    return Statement(db_, "DELETE FROM 图像 WHERE ID = ?1 AND (SELECT 类型 FROM 数据存放 WHERE ID = ?1) IS NOT '等待图像'")
+        .Int(1, id)
+        .Done();
+  });
 }
 
 std::optional<int64_t> Store::CopyOperation(int64_t id) {
@@ -425,7 +459,7 @@ std::optional<int64_t> Store::CopyOperation(int64_t id) {
   const bool copied = WriteStamped(MacroOf(db_, id), [&] {
     if (!s.Done() || sqlite3_changes(db_) == 0) return false;
     copy = sqlite3_last_insert_rowid(db_);
-    return true;
+    return Statement(db_, "INSERT INTO 图像 (ID, PNG) SELECT ?2, PNG FROM 图像 WHERE ID = ?1").Int(1, id).Int(2, *copy).Done();
   });
   return copied ? copy : std::nullopt;
 }
@@ -513,6 +547,7 @@ std::optional<int64_t> Store::CreateMacro(std::string_view name, const MacroSett
     row.Text(1, f.kind).Int(2, *x).Int(3, *y).Text(4, f.param1).Text(5, f.param2).Text(6, f.param3).Int(7, *delay);
     place += kPlaceStep;
     if (!row.Int(8, *id).Int(9, place).Done()) return std::nullopt;
+    if (!f.png.empty() && !StorePicture(sqlite3_last_insert_rowid(db_), f.png)) return std::nullopt;
   }
   return t.Commit() ? id : std::nullopt;
 }
@@ -631,6 +666,11 @@ std::optional<int64_t> Store::InsertOperationRow(const StoredOperation& row, int
   s.TextOrNull(6, row.param3).Int(7, *delay).Int(8, macroId);
   const auto id = InsertedId(db_, s);
   if (!id || !PlaceLast(db_, macroId, *id)) return std::nullopt;
+  if (!row.png.empty() && !StorePicture(*id, row.png)) {
+    // A row without its picture is not the row asked for (InsertOperations goes on with the next).
+    Statement(db_, "DELETE FROM 数据存放 WHERE ID = ?1").Int(1, *id).Done();
+    return std::nullopt;
+  }
   return id;
 }
 

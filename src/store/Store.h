@@ -63,11 +63,13 @@ class Store {
   // bare value: must pass ParseInt32.
   bool SetLoopInterval(std::string_view ms, int64_t macroId = kFirstMacroId);
 
-  // 数据存放: a macro's rows in their order.
+  // 数据存放: a macro's rows in their order, with their pictures.
   std::vector<StoredOperation> ReadOperations(int64_t macroId = kFirstMacroId);
   // The same rows handed over one at a time, their fields valid only during the call: a long
-  // macro is read without a second copy of it in memory.
+  // macro is read without a second copy of it in memory. No pictures: ReadPicture fetches one.
   void ReadOperations(int64_t macroId, const std::function<void(const OperationFields&)>& each);
+  // The picture of the record id (the bytes of a PNG file); empty when it has none.
+  std::vector<uint8_t> ReadPicture(int64_t id);
   bool DeleteAllOperations(int64_t macroId = kFirstMacroId);
   bool DeleteOperation(int64_t id);
   // Each insert appends a row to the macro and returns the new record's ID, or nullopt when
@@ -81,9 +83,11 @@ class Store {
                                     int64_t macroId = kFirstMacroId);
   std::optional<int64_t> InsertDelay(std::string_view ms, int64_t macroId = kFirstMacroId);
   // Every field of a record at once (the number fields as decimal text, "" for 0); the record
-  // keeps its ID, macro and place. Fails when no record has that ID.
+  // keeps its ID, macro and place. Fails when no record has that ID. A picture given replaces the
+  // record's; without one the record keeps its picture while it stays an "等待图像" row.
   bool UpdateOperation(int64_t id, const StoredOperation& fields);
-  // A copy of a record, in the same macro, with a new ID; placed last until StoreOrder places it.
+  // A copy of a record and its picture, in the same macro, with a new ID; placed last until
+  // StoreOrder places it.
   std::optional<int64_t> CopyOperation(int64_t id);
   // Gives the macro's records these places, first to last. Records of the macro not named keep
   // theirs. All or nothing. Places are kPlaceStep apart, so that a later move or copy finds room
@@ -97,7 +101,7 @@ class Store {
 
   // 宏: the macros in the order they were made, with their row counts.
   std::vector<StoredMacro> ReadMacros();
-  // A new macro with its settings and rows, in one transaction: nullopt when anything is refused
+  // A new macro with its settings and rows (and their pictures), in one transaction: nullopt when anything is refused
   // (a name that is empty, longer than 50 characters or taken without regard to case; a value
   // out of range), and then nothing is stored. The rows' IDs are not used.
   std::optional<int64_t> CreateMacro(std::string_view name, const MacroSettings& settings,
@@ -122,8 +126,8 @@ class Store {
   std::optional<int64_t> ReadOption(std::string_view name);
   bool SetOptions(std::span<const std::pair<std::string_view, int64_t>> values);
   // A row of any kind with the fields as the store reads them back: 坐标X, 坐标Y and 延迟 empty
-  // (0) or passing ParseInt32, an empty text stored as Null; appended to the macro. The id field
-  // is not used.
+  // (0) or passing ParseInt32, an empty text stored as Null; appended to the macro with its
+  // picture, if any. The id field is not used.
   std::optional<int64_t> InsertOperation(const StoredOperation& row, int64_t macroId = kFirstMacroId);
   // The rows in one transaction (one sync of the file for all of them): each row's new ID, or
   // nullopt for a row refused as InsertOperation would refuse it (the others are kept), or for
@@ -147,6 +151,8 @@ class Store {
   // Sets the macro's 修改时间 (inside the caller's transaction).
   void Stamp(int64_t macroId);
   std::optional<int64_t> InsertOperationRow(const StoredOperation& row, int64_t macroId);
+  // Keeps a record's picture (inside the caller's transaction); an empty one is no picture.
+  bool StorePicture(int64_t id, std::span<const uint8_t> png);
   // Runs a write and the stamp of its macro in one transaction; false, and nothing kept, when
   // the write did not do what it should.
   bool WriteStamped(int64_t macroId, const std::function<bool()>& write);

@@ -107,6 +107,7 @@ TEST_F(StoreUpgrade, FailedUpgradeLeavesTheFileByteForByteAndSaysSo) {
       {"a table named 宏 exists", "CREATE TABLE 宏 (x);"},
       {"the index name is taken", "CREATE INDEX 数据存放_宏 ON 进程位置 (ID);"},
       {"a table named 选项 exists", "CREATE TABLE 选项 (x);"},
+      {"a table named 图像 exists (the last step)", "CREATE TABLE 图像 (x);"},
   };
   const std::string v1 = ReadBytes(FixturePath("store-v1.sql"));
   for (const auto& [name, plant] : cases) {
@@ -153,15 +154,16 @@ TEST_F(StoreUpgrade, VersionThreeKeepsEveryMacroAndGainsPlayKeysAndSchedules) {
     settings.seed = 42;
     ASSERT_TRUE(older.CreateMacro("second", settings, std::vector<StoredOperation>{{0, "延迟", "0", "0", "", "", "", "75"}}));
   }
-  // Back to what version 3 was: the columns of version 4 gone, the version said as 3.
+  // Back to what version 3 was: the table of version 5 and the columns of version 4 gone, the
+  // version said as 3.
   ASSERT_TRUE(ExecSql(path,
-                      "ALTER TABLE 宏 DROP COLUMN 播放热键; ALTER TABLE 宏 DROP COLUMN 定时方式; "
+                      "DROP TRIGGER 图像_随行删除; DROP TABLE 图像; ALTER TABLE 宏 DROP COLUMN 播放热键; ALTER TABLE 宏 DROP COLUMN 定时方式; "
                       "ALTER TABLE 宏 DROP COLUMN 定时; ALTER TABLE 宏 DROP COLUMN 定时启用; PRAGMA user_version = 3;"));
   const std::string rowsBefore = QueryText(path, "SELECT group_concat(ID || 类型 || 延迟 || 宏, ';') FROM 数据存放");
   const std::string macrosBefore = QueryText(path, "SELECT group_concat(ID || 名称 || 是否循环 || 运行次数 || 速度 || 随机种子, ';') FROM 宏");
 
   ASSERT_TRUE(store.Connect(path));
-  EXPECT_EQ(QueryText(path, "PRAGMA user_version"), "4");
+  EXPECT_EQ(QueryText(path, "PRAGMA user_version"), std::to_string(schema::kUserVersion));
   EXPECT_EQ(QueryText(path, "SELECT group_concat(ID || 类型 || 延迟 || 宏, ';') FROM 数据存放"), rowsBefore);
   EXPECT_EQ(QueryText(path, "SELECT group_concat(ID || 名称 || 是否循环 || 运行次数 || 速度 || 随机种子, ';') FROM 宏"),
             macrosBefore);
@@ -189,6 +191,43 @@ TEST_F(StoreUpgrade, VersionThreeKeepsEveryMacroAndGainsPlayKeysAndSchedules) {
   EXPECT_EQ(settings->schedule, daily);
   EXPECT_EQ(settings->count, 3);
   EXPECT_EQ(settings->seed, 42u);
+}
+
+// Version 5: a file of version 4 keeps every row of every macro, field for field, and its next
+// ID; a picture is then kept beside its row and goes with it.
+TEST_F(StoreUpgrade, VersionFourKeepsEveryRowAndGainsPicturesThatFollowTheirRows) {
+  {
+    Store older;
+    ASSERT_TRUE(older.Connect(path));
+    ASSERT_TRUE(older.CreateMacro("second", MacroSettings{},
+                                  std::vector<StoredOperation>{{0, "延迟", "0", "0", "", "", "", "75"},
+                                                               {0, "键盘操作", "0", "0", "17", "", "", "0"}}));
+  }
+  // Back to what version 4 was.
+  ASSERT_TRUE(ExecSql(path, "DROP TRIGGER 图像_随行删除; DROP TABLE 图像; PRAGMA user_version = 4;"));
+  const char* everyField =
+      "SELECT group_concat(ID || '|' || quote(类型) || quote(坐标X) || quote(坐标Y) || quote(参数一) || "
+      "quote(参数二) || quote(参数三) || quote(延迟) || 宏 || '|' || quote(顺序), ';') FROM 数据存放";
+  const std::string rowsBefore = QueryText(path, everyField);
+  const std::string lastId = QueryText(path, "SELECT seq FROM sqlite_sequence WHERE name = '数据存放'");
+  ASSERT_FALSE(rowsBefore.empty());
+
+  ASSERT_TRUE(store.Connect(path));
+  EXPECT_EQ(QueryText(path, "PRAGMA user_version"), "5");
+  EXPECT_EQ(QueryText(path, everyField), rowsBefore);
+  ASSERT_EQ(store.ReadMacros().size(), 2u);
+  EXPECT_EQ(store.ReadMacros()[1].rowCount, 2);
+
+  const std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', 0, 1};
+  const auto id = store.InsertOperation(
+      StoredOperation{0, "等待图像", "", "", "1×1", "±0 100%", "出现 停止", "100", png});
+  ASSERT_TRUE(id);
+  EXPECT_EQ(*id, std::stoll(lastId) + 1);
+  store.Disconnect();
+  ASSERT_TRUE(store.Connect(path));
+  EXPECT_EQ(store.ReadPicture(*id), png);
+  ASSERT_TRUE(store.DeleteOperation(*id));
+  EXPECT_EQ(QueryText(path, "SELECT count(*) FROM 图像"), "0");
 }
 
 // A newer file may hold what this program cannot keep; a file without a version was never ours.
