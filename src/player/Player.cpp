@@ -66,8 +66,15 @@ Player::Player(const MacroDocument& macro, const MacroSettings& played, PlayerSy
   playback_.pass.SetWindowPlacer(&placer_);
   playback_.pass.SetWindowSystem(&ports_.windows);
   playback_.synth.SetOwnHotKeys(&ownHotKeys_);
-  for (const StoredOperation& r : macro.rows)
+  for (const StoredOperation& r : macro.rows) {
     list_.AppendOperation(r.kind, r.x, r.y, r.param1, r.param2, r.param3, r.delay, 0);
+    pictures_.push_back(r.png);
+  }
+  // The list is never edited here: its rows are the file's, in the file's order.
+  playback_.pass.SetWaitPictures([this](int row) {
+    return row >= 0 && static_cast<size_t>(row) < pictures_.size() ? pictures_[static_cast<size_t>(row)]
+                                                                     : std::vector<uint8_t>{};
+  });
   system_.Route(this);
 }
 

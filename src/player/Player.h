@@ -12,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "log/StatusLog.h"
 #include "macrofile/MacroFile.h"
@@ -124,6 +125,8 @@ class Player final : public PlayerEvents {
   // F4 goes through it: a row that sends F4 reaches the target instead of stopping the run.
   OwnHotKeys ownHotKeys_;
   Playback playback_;
+  // The pictures of the file's "等待图像" rows, by row: the list is on no store to fetch them from.
+  std::vector<std::vector<uint8_t>> pictures_;
   StopReason stopReason_ = StopReason::None;
 };
 

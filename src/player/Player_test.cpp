@@ -15,6 +15,7 @@
 #include "playback/Texts.h"
 #include "player/RunPlan.h"
 #include "player/Texts.h"
+#include "vision/Png.h"
 
 namespace xs::testing {
 namespace {
@@ -377,6 +378,24 @@ TEST_F(PlayerTest, AWindowWaitLooksAtTheSystemsWindows) {
   EXPECT_EQ(out.out, (Lines{WaitLine(texts::kWaitMetPrefix, 2000, texts::kWaitMetSuffix), Line(texts::kDidKeys),
                             CountLine(1)}));
   EXPECT_EQ(system.input.callTimes, (Times{2000}));
+}
+
+TEST_F(PlayerTest, AnImageWaitFindsTheFilesPictureAndMovesTheCursorToItsCentre) {
+  Image picture(20, 10);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 20; ++x) picture.At(x, y) = MakeRgb(10 * x, 20 * y, 99);
+  system.loop.At(295, [this, &picture] { system.screen.Paint(600, 400, picture); });
+  WaitSpec wait;
+  wait.kind = WaitKind::Image;
+  wait.imageWidth = 20;
+  wait.imageHeight = 10;
+  wait.timeoutMs = 1000;
+  StoredOperation row = Wait(wait);
+  row.png = EncodePng(picture);
+  macro = Counted(1, {row, Click("左键", "单击")});
+  EXPECT_EQ(Play({"m.json"}), kExitDone);
+  EXPECT_EQ(system.input.calls, (Calls{"move 610,405", "mouse L+ L-"}));
+  EXPECT_EQ(system.input.callTimes, (Times{300, 300}));
 }
 
 TEST_F(PlayerTest, ATextRowTheSystemCutsShortEndsWithFive) {
