@@ -42,6 +42,7 @@ EditorKind EditorOf(RowKind kind) {
     case RowKind::Delay: return EditorKind::Delay;
     case RowKind::Mouse:
     case RowKind::Place:
+    case RowKind::Wait:  // colour and picture waits are made in the mouse editor
     case RowKind::Other: break;
   }
   return EditorKind::Mouse;

@@ -32,6 +32,7 @@ App::App(const Ports& ports, std::string storePath)
       recordSink_(store_, list_),
       recording_(ports.hooks, ports.windows, locator_, ports.views, log_, state_, texts::kTitle) {
   playback_.pass.SetWindowPlacer(&placer_);
+  playback_.pass.SetWindowSystem(&ports.windows);
   playback_.synth.SetOwnHotKeys(&ownHotKeys_);
   ownHotKeys_.SetOnLost([this](const HotKey& key) {
     log_.AppendLog(std::string(texts::kHotKeyLostPrefix) + HotKeyName(key) + texts::kHotKeyLostSuffix);

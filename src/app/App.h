@@ -9,6 +9,7 @@
 #include "ports/Clock.h"
 #include "ports/HotKeys.h"
 #include "ports/InputHooks.h"
+#include "ports/ScreenReader.h"
 #include "log/StatusLog.h"
 #include "ports/Views.h"
 #include "macros/MacroBook.h"
@@ -105,6 +106,9 @@ class App {
   InputSynth& Synth() { return playback_.synth; }
   RunController& Runs() { return playback_.runs; }
   WindowLocator& Locator() { return locator_; }
+  // Where colour and image waits look; the platform gives its screen reader (none: such waits
+  // are never met and run out).
+  void SetScreenReader(ScreenReader* screen) { playback_.pass.SetScreenReader(screen); }
   PositionBook& Positions() { return positions_; }
   RunSettings& Settings() { return settings_; }
   PlaceEditor& Place() { return placeEditor_; }

@@ -42,6 +42,7 @@ int RunPlayer(std::span<const std::string> args, ConsoleOut& out, PlayerSystem& 
     return kExitNoInput;
   }
   Player player(*file.macro, plan.settings, system, out);
+  player.SetScreenReader(system.Screen());
   return player.Run();
 }
 
@@ -63,9 +64,17 @@ Player::Player(const MacroDocument& macro, const MacroSettings& played, PlayerSy
       ownHotKeys_(ports_.hotKeys),
       playback_(list_, log_, state_, ports_.input, ports_.loop, views_, std::string()) {
   playback_.pass.SetWindowPlacer(&placer_);
+  playback_.pass.SetWindowSystem(&ports_.windows);
   playback_.synth.SetOwnHotKeys(&ownHotKeys_);
-  for (const StoredOperation& r : macro.rows)
+  for (const StoredOperation& r : macro.rows) {
     list_.AppendOperation(r.kind, r.x, r.y, r.param1, r.param2, r.param3, r.delay, 0);
+    pictures_.push_back(r.png);
+  }
+  // The list is never edited here: its rows are the file's, in the file's order.
+  playback_.pass.SetWaitPictures([this](int row) {
+    return row >= 0 && static_cast<size_t>(row) < pictures_.size() ? pictures_[static_cast<size_t>(row)]
+                                                                     : std::vector<uint8_t>{};
+  });
   system_.Route(this);
 }
 
@@ -88,6 +97,7 @@ int Player::Run() {
   const uint64_t epoch = state_.stopEpoch;
   const int messagesBefore = views_.MessagesShown();
   const int refusalsBefore = views_.RefusalsLogged();
+  const int32_t waitStopsBefore = state_.waitStops;
   if (stopReason_ == StopReason::None) {
     playback_.runs.Start();
     // A counted run is over when Start returns; a loop runs on the repetition timer until a stop.
@@ -101,6 +111,8 @@ int Player::Run() {
 
   // A failure is never told as success, and outweighs how the run ended.
   if (views_.RefusalsLogged() != refusalsBefore) return kExitInputRefused;
+  // The wait's stop is the run's own: no key or signal of the user's comes with it.
+  if (state_.waitStops != waitStopsBefore) return kExitWaitRanOut;
   switch (stopReason_) {
     case StopReason::Interrupt: return kExitInterrupt;
     case StopReason::Terminate: return kExitTerminate;

@@ -4,13 +4,15 @@
 // (F4, the repetition timer, Ctrl+C and SIGTERM) to the player; log lines go to standard output.
 //
 // Exit codes: 0 the run ended by itself; 3 stopped by F4 or by the mouse-move option (a stop the
-// pass made itself); 130 Ctrl+C; 143 SIGTERM; 1 a bad file or bad arguments; 2 no way to send
-// input; 5 the system refused some of the run's input (before any other code that also applies).
+// pass made itself); 4 a wait ran out with "停止运行"; 130 Ctrl+C; 143 SIGTERM; 1 a bad file or
+// bad arguments; 2 no way to send input; 5 the system refused some of the run's input (before any
+// other code that also applies).
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "log/StatusLog.h"
 #include "macrofile/MacroFile.h"
@@ -25,6 +27,7 @@
 #include "ports/EventLoop.h"
 #include "ports/HotKeys.h"
 #include "ports/InputBackend.h"
+#include "ports/ScreenReader.h"
 #include "ports/WindowSystem.h"
 #include "store/Records.h"
 #include "store/Store.h"
@@ -35,6 +38,7 @@ inline constexpr int kExitDone = 0;
 inline constexpr int kExitBadInput = 1;
 inline constexpr int kExitNoInput = 2;
 inline constexpr int kExitStopped = 3;
+inline constexpr int kExitWaitRanOut = 4;
 inline constexpr int kExitInputRefused = 5;
 inline constexpr int kExitInterrupt = 130;  // 128 + SIGINT, as shells report it
 inline constexpr int kExitTerminate = 143;  // 128 + SIGTERM
@@ -68,6 +72,9 @@ class PlayerSystem {
   // The events go to `events` from now on (nullptr: nowhere). A stop signal that came earlier
   // is kept and delivered at the next wait or pump.
   virtual void Route(PlayerEvents* events) = 0;
+  // Where colour and image waits look, after a successful Connect; nullptr where the platform
+  // reads no screen (such waits then run out).
+  virtual ScreenReader* Screen() { return nullptr; }
 };
 
 using MacroReader = std::function<MacroReadResult(const std::string& utf8Path)>;
@@ -95,6 +102,8 @@ class Player final : public PlayerEvents {
   void OnStopSignal(StopSignal signal) override;
 
   RunState& State() { return state_; }
+  // Where colour and image waits look (RunPlayer gives the system's); none: they run out.
+  void SetScreenReader(ScreenReader* screen) { playback_.pass.SetScreenReader(screen); }
 
  private:
   enum class StopReason { None, HotKey, Interrupt, Terminate };
@@ -116,6 +125,8 @@ class Player final : public PlayerEvents {
   // F4 goes through it: a row that sends F4 reaches the target instead of stopping the run.
   OwnHotKeys ownHotKeys_;
   Playback playback_;
+  // The pictures of the file's "等待图像" rows, by row: the list is on no store to fetch them from.
+  std::vector<std::vector<uint8_t>> pictures_;
   StopReason stopReason_ = StopReason::None;
 };
 

@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "FakeEventLoop.h"
+#include "FakeScreen.h"
 #include "FakeSystem.h"
 #include "PlaybackRig.h"
 #include "operations/Texts.h"
 #include "playback/Texts.h"
 #include "player/RunPlan.h"
 #include "player/Texts.h"
+#include "vision/Png.h"
 
 namespace xs::testing {
 namespace {
@@ -72,6 +74,8 @@ class FakePlayerSystem : public PlayerSystem {
   HookedInput input{&loop};
   FakeHotKeys hotKeys;
   FakeWindowSystem windows;
+  FakeScreen screen;
+  ScreenReader* Screen() override { return &screen; }
   PlayerEvents* events = nullptr;
   std::string connectError;
   int connects = 0;
@@ -295,6 +299,104 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"ThenF4", RefusedCase::F4, kExitInputRefused},
                       RefusedCase{"ThenCtrlC", RefusedCase::Interrupt, kExitInputRefused}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+
+// ---- wait rows ----
+
+StoredOperation Wait(const WaitSpec& wait) {
+  const WaitRowFields f = FormatWait(wait);
+  return StoredOperation{0, f.kind, f.x, f.y, f.param1, f.param2, f.param3, f.delay};
+}
+WaitSpec RedAt(int x, int y, int32_t timeoutMs, WaitTimeout onTimeout) {
+  WaitSpec w;
+  w.kind = WaitKind::Color;
+  w.x = x;
+  w.y = y;
+  w.color = 0xFF0000;
+  w.timeoutMs = timeoutMs;
+  w.onTimeout = onTimeout;
+  return w;
+}
+std::string WaitLine(const char* prefix, int64_t ms, const char* suffix) {
+  return prefix + std::to_string(ms) + Line(suffix);
+}
+
+struct PlayerWaitCase {
+  const char* name;
+  bool loop;
+  bool red;             // the point is red from the start
+  WaitTimeout onTimeout;
+  bool refused;         // the system refuses the click before the wait
+  int exitCode;
+  Lines log;
+};
+
+const PlayerWaitCase kPlayerWaitCases[] = {
+    {"met: the run goes on", false, true, WaitTimeout::Stop, false, kExitDone,
+     {Line(texts::kDidMouse), WaitLine(texts::kWaitMetPrefix, 0, texts::kWaitMetSuffix), Line(texts::kDidKeys),
+      CountLine(1)}},
+    {"ran out and skipped", false, false, WaitTimeout::Skip, false, kExitDone,
+     {Line(texts::kDidMouse), WaitLine(texts::kWaitRanOutPrefix, 400, texts::kWaitRanOutSkipSuffix),
+      Line(texts::kDidKeys), CountLine(1)}},
+    {"ran out and stopped a counted run", false, false, WaitTimeout::Stop, false, kExitWaitRanOut,
+     {Line(texts::kDidMouse), WaitLine(texts::kWaitRanOutPrefix, 400, texts::kWaitRanOutStopSuffix),
+      Line(texts::kRunStopped)}},
+    {"ran out and stopped a loop", true, false, WaitTimeout::Stop, false, kExitWaitRanOut,
+     {Line(texts::kRunStarted), Line(texts::kDidMouse),
+      WaitLine(texts::kWaitRanOutPrefix, 400, texts::kWaitRanOutStopSuffix), Line(texts::kRunStopped)}},
+    {"refused input before it outweighs the stop", false, false, WaitTimeout::Stop, true, kExitInputRefused,
+     {Line(texts::kMouseRefused), WaitLine(texts::kWaitRanOutPrefix, 400, texts::kWaitRanOutStopSuffix),
+      Line(texts::kRunStopped)}},
+};
+
+TEST_F(PlayerTest, AWaitPlaysWithTheWindowsLinesAndOneThatStopsTheRunEndsWithFour) {
+  for (const PlayerWaitCase& c : kPlayerWaitCases) {
+    SCOPED_TRACE(c.name);
+    FakePlayerSystem player;
+    if (c.red) player.screen.Paint(30, 40, Image(1, 1, 0xFF0000));
+    if (c.refused) player.input.acceptLimit = 0;
+    const std::vector<StoredOperation> rows{Click("左键", "按下"), Wait(RedAt(30, 40, 400, c.onTimeout)), Keys(65)};
+    macro = c.loop ? Looping(100, rows) : Counted(1, rows);
+    CapturedOut console;
+    const std::vector<std::string> args{"m.json"};
+    const int code = RunPlayer(args, console, player, [this](const std::string&) { return MacroReadResult{macro, {}}; });
+    EXPECT_EQ(code, c.exitCode);
+    EXPECT_EQ(console.out, c.log);
+    EXPECT_TRUE(player.input.heldButtons.empty());
+  }
+}
+
+TEST_F(PlayerTest, AWindowWaitLooksAtTheSystemsWindows) {
+  system.windows.processes = std::vector<ProcessEntry>{{42, "gedit"}};
+  system.windows.windows = {FakeWindow{7, 42, false, true, {}}};
+  system.loop.At(1995, [this] { system.windows.windows[0].visible = true; });
+  WaitSpec wait;
+  wait.kind = WaitKind::Window;
+  wait.process = "gedit.exe";  // a file made on Windows names the program so
+  wait.timeoutMs = 5000;
+  macro = Counted(1, {Wait(wait), Keys(65)});
+  EXPECT_EQ(Play({"m.json"}), kExitDone);
+  EXPECT_EQ(out.out, (Lines{WaitLine(texts::kWaitMetPrefix, 2000, texts::kWaitMetSuffix), Line(texts::kDidKeys),
+                            CountLine(1)}));
+  EXPECT_EQ(system.input.callTimes, (Times{2000}));
+}
+
+TEST_F(PlayerTest, AnImageWaitFindsTheFilesPictureAndMovesTheCursorToItsCentre) {
+  Image picture(20, 10);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 20; ++x) picture.At(x, y) = MakeRgb(10 * x, 20 * y, 99);
+  system.loop.At(295, [this, &picture] { system.screen.Paint(600, 400, picture); });
+  WaitSpec wait;
+  wait.kind = WaitKind::Image;
+  wait.imageWidth = 20;
+  wait.imageHeight = 10;
+  wait.timeoutMs = 1000;
+  StoredOperation row = Wait(wait);
+  row.png = EncodePng(picture);
+  macro = Counted(1, {row, Click("左键", "单击")});
+  EXPECT_EQ(Play({"m.json"}), kExitDone);
+  EXPECT_EQ(system.input.calls, (Calls{"move 610,405", "mouse L+ L-"}));
+  EXPECT_EQ(system.input.callTimes, (Times{300, 300}));
+}
 
 TEST_F(PlayerTest, ATextRowTheSystemCutsShortEndsWithFive) {
   macro = Counted(1, {Row(texts::kKindText, "0", "0", "ab", "", "", "0")});

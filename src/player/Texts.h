@@ -13,8 +13,8 @@ inline constexpr char kPlayerUsage[] =
     "  --speed 倍数  0.1 到 10，所有延迟、停顿和循环间隔都除以它\n"
     "  --dry-run     只列出每一行将在何时执行，不发送任何输入\n"
     "  按 F4、Ctrl+C 或发送 SIGTERM 停止，按下的键和鼠标按钮都会放开。\n"
-    "退出码：0 播放完毕，3 被 F4 或“鼠标移动时停止运行”停止，130 Ctrl+C，143 SIGTERM，1 文件或参数有误，2 系统不能发送输入，\n"
-    "  5 有输入被系统拒绝（与其他退出码同时适用时为 5）";
+    "退出码：0 播放完毕，3 被 F4 或“鼠标移动时停止运行”停止，4 等待超时而停止运行，130 Ctrl+C，143 SIGTERM，\n"
+    "  1 文件或参数有误，2 系统不能发送输入，5 有输入被系统拒绝（与其他退出码同时适用时为 5）";
 
 // Argument errors; each is followed by the usage.
 inline constexpr char kArgNoFile[] = "缺少宏文件";
