@@ -11,7 +11,9 @@ namespace xs::win {
 Program::Program(std::string storePath)
     : app_(Ports{views_, hotKeys_, loop_, input_, windows_, clock_, hooks_}, std::move(storePath)),
       editors_(app_, views_),
-      main_(app_, views_, editors_) {}
+      main_(app_, views_, editors_) {
+  app_.SetScreenReader(&screen_);
+}
 
 Program::StartResult Program::Start() {
   if (!main_.Create()) {

@@ -10,6 +10,7 @@
 #include "Win32HotKeys.h"
 #include "Win32InputBackend.h"
 #include "Win32InputHooks.h"
+#include "Win32ScreenReader.h"
 #include "Win32Views.h"
 #include "Win32WindowSystem.h"
 #include "app/App.h"
@@ -51,6 +52,7 @@ class Program {
   Win32WindowSystem windows_;
   Win32Clock clock_;
   Win32InputHooks hooks_;
+  Win32ScreenReader screen_;
   App app_;
   EditorWindows editors_;
   MainWindow main_;

@@ -7,6 +7,7 @@
 #include "X11EventLoop.h"
 #include "X11HotKeys.h"
 #include "X11InputBackend.h"
+#include "X11ScreenReader.h"
 #include "X11WindowSystem.h"
 
 namespace xs::x11 {
@@ -14,6 +15,7 @@ namespace xs::x11 {
 X11PlayerSystem::X11PlayerSystem(SignalPipe& signals) : signals_(signals) {}
 
 X11PlayerSystem::~X11PlayerSystem() {
+  screen_.reset();
   windows_.reset();
   loop_.reset();
   input_.reset();
@@ -28,10 +30,13 @@ bool X11PlayerSystem::Connect(std::string& error) {
   input_ = std::make_unique<X11InputBackend>(*connection_);
   loop_ = std::make_unique<X11EventLoop>(*connection_, *hotKeys_, signals_);
   windows_ = std::make_unique<X11WindowSystem>(*connection_);
+  screen_ = std::make_unique<X11ScreenReader>(*connection_);
   return true;
 }
 
 PlayerPorts X11PlayerSystem::Ports() { return {*input_, *loop_, *hotKeys_, *windows_}; }
+
+ScreenReader* X11PlayerSystem::Screen() { return screen_.get(); }
 
 void X11PlayerSystem::Route(PlayerEvents* events) {
   if (loop_) RouteLoopEvents(*loop_, events);

@@ -15,6 +15,7 @@ class X11Connection;
 class X11EventLoop;
 class X11HotKeys;
 class X11InputBackend;
+class X11ScreenReader;
 class X11WindowSystem;
 
 // The loop's hot keys, ticks and stop signals go to `events` (nullptr: nowhere).
@@ -29,6 +30,7 @@ class X11PlayerSystem final : public xs::PlayerSystem {
   bool Connect(std::string& error) override;
   PlayerPorts Ports() override;
   void Route(PlayerEvents* events) override;
+  ScreenReader* Screen() override;
 
  private:
   SignalPipe& signals_;
@@ -37,6 +39,7 @@ class X11PlayerSystem final : public xs::PlayerSystem {
   std::unique_ptr<X11InputBackend> input_;
   std::unique_ptr<X11EventLoop> loop_;
   std::unique_ptr<X11WindowSystem> windows_;
+  std::unique_ptr<X11ScreenReader> screen_;
 };
 
 }  // namespace xs::x11

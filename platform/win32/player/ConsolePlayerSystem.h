@@ -9,6 +9,7 @@
 #include "Win32EventLoop.h"
 #include "Win32HotKeys.h"
 #include "Win32InputBackend.h"
+#include "Win32ScreenReader.h"
 #include "Win32WindowSystem.h"
 #include "player/Player.h"
 
@@ -26,6 +27,7 @@ class ConsolePlayerSystem final : public xs::PlayerSystem {
   bool Connect(std::string& error) override;
   PlayerPorts Ports() override { return {input_, loop_, hotKeys_, windows_}; }
   void Route(PlayerEvents* events) override { events_ = events; }
+  ScreenReader* Screen() override { return &screen_; }
 
  private:
   static LRESULT CALLBACK Proc(HWND w, UINT msg, WPARAM wp, LPARAM lp);
@@ -34,6 +36,7 @@ class ConsolePlayerSystem final : public xs::PlayerSystem {
   Win32EventLoop loop_;
   Win32HotKeys hotKeys_;
   Win32WindowSystem windows_;
+  Win32ScreenReader screen_;
   HWND window_ = nullptr;
   bool handlerInstalled_ = false;
   PlayerEvents* events_ = nullptr;
