@@ -918,7 +918,9 @@ TEST(WindowSystemTest, WindowQueriesOnOwnWindows) {
   EXPECT_FALSE(system.IsVisible(h(hidden.hwnd())));
   EXPECT_EQ(system.ProcessIdOf(h(hidden.hwnd())), GetCurrentProcessId());
 
-  EXPECT_EQ(system.WindowTitle(h(shown.hwnd())), "") << "no title set";
+  EXPECT_EQ(system.WindowTitle(h(shown.hwnd())), "adapter test");
+  ASSERT_TRUE(SetWindowTextW(shown.hwnd(), L""));
+  EXPECT_EQ(system.WindowTitle(h(shown.hwnd())), "");
   // CJK and a character beyond the BMP (a surrogate pair in UTF-16) come back as UTF-8.
   ASSERT_TRUE(SetWindowTextW(shown.hwnd(), L"\u8BB0\u4E8B\u672C - Caf\u00E9 \U0001D11E"));
   EXPECT_EQ(system.WindowTitle(h(shown.hwnd())), "记事本 - Café 𝄞");

@@ -517,6 +517,27 @@ TEST(DryRun, EveryFieldOfEveryRowIsShownAsTheFileHasIt) {
   EXPECT_EQ(lines[6], "     500.0  第6行  键盘操作  codes=[17,65]");
 }
 
+// A wait's length is known only when it is played: the rows after it are given at the earliest.
+TEST(DryRun, EachWaitSaysWhatItWaitsForAndItsLimit) {
+  MacroSettings s;
+  s.loop = false;
+  s.count = 1;
+  WaitSpec window;
+  window.kind = WaitKind::Window;
+  window.process = "记事本.exe";
+  window.title = "无标题";
+  window.state = WaitState::Active;
+  window.timeoutMs = 10000;
+  WaitSpec colour = RedAt(100, 200, 5000, WaitTimeout::Skip);
+  colour.tolerance = 10;
+  const std::vector<StoredOperation> rows{Wait(window), Wait(colour), Keys(65)};
+  const Lines lines = DryRunLines(rows, s);
+  ASSERT_EQ(lines.size(), rows.size() + 2);
+  EXPECT_EQ(lines[1], "       0.0  第1行  等待窗口  记事本.exe 标题含“无标题” 激活 10000ms 停止");
+  EXPECT_EQ(lines[2], "       0.0  第2行  等待颜色  (100,200) #FF0000 ±10 出现 5000ms 跳过");
+  EXPECT_EQ(lines[3], "       0.0  第3行  键盘操作  codes=[65]");
+}
+
 TEST(DryRun, DelaysThatHoldNoPositiveNumberTakeNoTime) {
   MacroSettings s;
   s.loop = false;
