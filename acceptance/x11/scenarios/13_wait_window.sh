@@ -5,7 +5,7 @@
 # exit code 4.
 # shellcheck source=acceptance/x11/lib.sh source-path=SCRIPTDIR/..
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
-x11_scenario 12_wait_window
+x11_scenario 13_wait_window
 
 macro "$WORK/m.json" '{"mode": "count", "count": 1}' '[
   {"kind": "delay", "ms": 1},
