@@ -60,7 +60,7 @@ cmake --build "$HOST_BUILD" --target operations_reload_bench macrofile_bench mac
   failed+=("host build")
 # The start-up yardstick empty_window is a GUI program as small as a window allows, linked like
 # xingsuo.exe.
-cmake --build "$WIN_BUILD" --target xingsuo xstarget xsdriver log_bench timeline_bench startup_bench stop_latency_bench \
+cmake --build "$WIN_BUILD" --target xingsuo xingsuo-play xstarget xsdriver log_bench timeline_bench startup_bench stop_latency_bench \
   hook_bench screen_bench empty_window ||
   failed+=("Windows build")
 # The delay bench is built on its own: one that does not build leaves the others running.
@@ -149,6 +149,7 @@ if [ -n "$QUICK" ]; then
   run stop 600 wine "$WIN_BIN/stop_latency_bench.exe" "$(winpath "$EXE")" 5
   run hooks 300 wine "$WIN_BIN/hook_bench.exe" 20 3
   run screen 300 wine "$WIN_BIN/screen_bench.exe" --quick
+  run waits 900 bash "$XS_ROOT/bench/wait_rows_bench.sh" wine "$WIN_BUILD" "$OUT/waits" 5
 else
   run log 1800 wine "$WIN_BIN/log_bench.exe" 7 100000
   run timeline 1800 wine "$WIN_BIN/timeline_bench.exe" "$TARGET" 50 3 "$(winpath "$EXE")"
@@ -156,6 +157,7 @@ else
   run stop 600 wine "$WIN_BIN/stop_latency_bench.exe" "$(winpath "$EXE")" 20
   run hooks 600 wine "$WIN_BIN/hook_bench.exe" 50 5
   run screen 600 wine "$WIN_BIN/screen_bench.exe"
+  run waits 1200 bash "$XS_ROOT/bench/wait_rows_bench.sh" wine "$WIN_BUILD" "$OUT/waits" 9
 fi
 
 say "size of xingsuo.exe"

@@ -32,4 +32,5 @@ rc=0
 "$BIN/record_bench" "$BIN/xingsuo-rec" "$BIN/xingsuo-play" "$BIN/xs_xtarget" "$WORK" "$([ -n "$QUICK" ] && echo 2 || echo 5)" || rc=1
 # The screen has nothing on it but the root window: a look costs the same whatever is shown.
 "$BIN/screen_bench" ${QUICK:+--quick} || rc=1
+bash "$XS_ROOT/bench/wait_rows_bench.sh" native "$BIN" "$WORK/waits" "$([ -n "$QUICK" ] && echo 5 || echo 9)" || rc=1
 exit $rc
