@@ -21,30 +21,32 @@ bool WaitedWindows::TakeSnapshot() {
   return true;
 }
 
-WaitedWindows::Found WaitedWindows::Look() {
-  Found found;
-  const WindowHandle foreground = system_.ForegroundWindow();
-  bool snapshotTaken = false;
-  for (const WindowHandle w : system_.TopLevelWindows()) {
-    if (!system_.IsVisible(w)) continue;
-    const uint32_t pid = system_.ProcessIdOf(w);
-    if (pid == 0) continue;  // gone meanwhile, or a window that names no process
-    auto it = named_.find(pid);
-    if (it == named_.end() && !snapshotTaken) {
-      snapshotTaken = true;
-      // Not in a snapshot taken after its window was seen: a process that ended meanwhile, or
-      // one of another machine (an X client's id); asked no more.
-      if (TakeSnapshot()) it = named_.try_emplace(pid, false).first;
-    }
-    if (it == named_.end() || !it->second) continue;
-    if (!ContainsIgnoringCase(system_.WindowTitle(w), title_)) continue;
-    found.any = true;
-    if (w == foreground) {
-      found.foreground = true;
-      break;
-    }
+bool WaitedWindows::Matches(WindowHandle w, bool& snapshotTaken) {
+  // The process first: it rules out most windows, and on X each question is a round trip to the
+  // server; the map state and the title are asked only of the named process's windows.
+  const uint32_t pid = system_.ProcessIdOf(w);
+  if (pid == 0) return false;  // gone meanwhile, or a window that names no process
+  auto it = named_.find(pid);
+  if (it == named_.end() && !snapshotTaken) {
+    snapshotTaken = true;
+    // Not in a snapshot taken after its window was seen: a process that ended meanwhile, or one
+    // of another machine (an X client's id); asked no more.
+    if (TakeSnapshot()) it = named_.try_emplace(pid, false).first;
   }
-  return found;
+  if (it == named_.end() || !it->second) return false;
+  return system_.IsVisible(w) && ContainsIgnoringCase(system_.WindowTitle(w), title_);
+}
+
+WaitedWindows::Found WaitedWindows::Look() {
+  bool snapshotTaken = false;
+  // The foreground window first: when it is one, so is the answer to every state. Otherwise the
+  // sweep ends at the first one.
+  const WindowHandle foreground = system_.ForegroundWindow();
+  if (foreground != kNullWindow && Matches(foreground, snapshotTaken)) return Found{true, true};
+  for (const WindowHandle w : system_.TopLevelWindows()) {
+    if (w != foreground && Matches(w, snapshotTaken)) return Found{true, false};
+  }
+  return Found{};
 }
 
 }  // namespace xs

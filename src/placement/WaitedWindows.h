@@ -19,7 +19,7 @@ class WaitedWindows {
     bool foreground = false;  // one of them is the foreground window
   };
   // One sweep over the window list. The process snapshot, which lists every process of the
-  // system and costs most, is taken again only when a visible window belongs to a process the
+  // system and costs most, is taken again only when a window belongs to a process the
   // last one did not list: a process id is not given to another process while a wait lasts
   // (ids come back only after many others have been handed out).
   Found Look();
@@ -27,6 +27,8 @@ class WaitedWindows {
 
  private:
   bool TakeSnapshot();  // false when the system gave none
+  // w is a visible window of the named process with the title's text.
+  bool Matches(WindowHandle w, bool& snapshotTaken);
 
   WindowSystem& system_;
   std::string process_, title_;

@@ -76,14 +76,14 @@ TEST(WaitedWindows, TheProcessListIsTakenAgainOnlyForAWindowOfAProcessItDidNotLi
   EXPECT_EQ(world.system.snapshots, 2);
 
   // A window whose process no list holds (it ended, or an X client of another machine) is
-  // asked about once.
-  world.system.windows.push_back(Window(6, 99));
+  // asked about once; on top, it is met before the game's.
+  world.system.windows.insert(world.system.windows.begin(), Window(6, 99));
   EXPECT_TRUE(waited.Look().any);
   EXPECT_TRUE(waited.Look().any);
   EXPECT_EQ(world.system.snapshots, 3);
 
   // The game closes its window: gone without another list.
-  world.system.windows.erase(world.system.windows.begin() + 4);
+  world.system.windows.pop_back();
   EXPECT_FALSE(waited.Look().any);
   EXPECT_EQ(world.system.snapshots, 3);
 }
