@@ -12,9 +12,14 @@
 #include "operations/WaitRows.h"
 #include "util/Base64.h"
 #include "vision/Png.h"
+#include "WaitSpecs.h"
 
 namespace xs {
 namespace {
+
+using xs::testing::ColorWait;
+using xs::testing::PictureWait;
+using xs::testing::WindowWait;
 
 using Bytes = std::vector<uint8_t>;
 
@@ -31,50 +36,6 @@ StoredOperation Stored(const WaitSpec& wait, Bytes png = {}) {
   const WaitRowFields f = FormatWait(wait);
   return StoredOperation{0, f.kind, f.x.empty() ? "0" : f.x, f.y.empty() ? "0" : f.y, f.param1, f.param2, f.param3,
                          f.delay, std::move(png)};
-}
-
-WaitSpec Window(std::string process, std::string title, WaitState state, int32_t ms, WaitTimeout out) {
-  WaitSpec w;
-  w.kind = WaitKind::Window;
-  w.process = std::move(process);
-  w.title = std::move(title);
-  w.state = state;
-  w.timeoutMs = ms;
-  w.onTimeout = out;
-  return w;
-}
-
-WaitSpec Color(int32_t x, int32_t y, Rgb c, int32_t tolerance, WaitState state, int32_t ms, WaitTimeout out) {
-  WaitSpec w;
-  w.kind = WaitKind::Color;
-  w.x = x;
-  w.y = y;
-  w.color = c;
-  w.tolerance = tolerance;
-  w.state = state;
-  w.timeoutMs = ms;
-  w.onTimeout = out;
-  return w;
-}
-
-WaitSpec Picture(int w, int h, std::optional<PixelRect> region, int32_t tolerance, int32_t share, bool moveTo,
-                 WaitState state, int32_t ms, WaitTimeout out) {
-  WaitSpec s;
-  s.kind = WaitKind::Image;
-  s.imageWidth = w;
-  s.imageHeight = h;
-  s.region = region;
-  if (region) {
-    s.x = region->x;
-    s.y = region->y;
-  }
-  s.tolerance = tolerance;
-  s.minMatch = share;
-  s.moveTo = moveTo;
-  s.state = state;
-  s.timeoutMs = ms;
-  s.onTimeout = out;
-  return s;
 }
 
 std::string Repeat(int n, const char* s) {
@@ -95,16 +56,16 @@ std::string Written(const MacroDocument& macro) {
 TEST(MacroFileWaits, EveryWaitComesBackFieldForFieldWithItsPicture) {
   const Bytes small = Png(1, 1), mid = Png(48, 30), largest = Png(512, 512);
   const std::vector<StoredOperation> rows = {
-      Stored(Window("notepad.exe", "", WaitState::Appears, 10000, WaitTimeout::Stop)),
-      Stored(Window(Repeat(50, "进"), Repeat(50, "题"), WaitState::Active, 1, WaitTimeout::Skip)),
-      Stored(Window("a \"b\".exe", "0", WaitState::Gone, kMaxWaitMs, WaitTimeout::Stop)),
-      Stored(Color(100, 200, 0xFF0000, 10, WaitState::Appears, 5000, WaitTimeout::Stop)),
-      Stored(Color(-2147483648, 2147483647, 0x0000AB, 255, WaitState::Gone, 1, WaitTimeout::Skip)),
-      Stored(Color(0, 0, 0, 0, WaitState::Appears, kMaxWaitMs, WaitTimeout::Stop)),
-      Stored(Picture(1, 1, std::nullopt, 0, 100, true, WaitState::Appears, 5000, WaitTimeout::Stop), small),
-      Stored(Picture(48, 30, PixelRect{-1920, -5, 800, 600}, 16, 95, false, WaitState::Gone, 7000, WaitTimeout::Skip), mid),
-      Stored(Picture(48, 30, PixelRect{0, 0, 48, 30}, 255, 50, true, WaitState::Appears, 1, WaitTimeout::Stop), mid),
-      Stored(Picture(512, 512, std::nullopt, 3, 77, false, WaitState::Appears, kMaxWaitMs, WaitTimeout::Skip), largest),
+      Stored(WindowWait("notepad.exe", "", WaitState::Appears, 10000, WaitTimeout::Stop)),
+      Stored(WindowWait(Repeat(50, "进"), Repeat(50, "题"), WaitState::Active, 1, WaitTimeout::Skip)),
+      Stored(WindowWait("a \"b\".exe", "0", WaitState::Gone, kMaxWaitMs, WaitTimeout::Stop)),
+      Stored(ColorWait(100, 200, 0xFF0000, 10, WaitState::Appears, 5000, WaitTimeout::Stop)),
+      Stored(ColorWait(-2147483648, 2147483647, 0x0000AB, 255, WaitState::Gone, 1, WaitTimeout::Skip)),
+      Stored(ColorWait(0, 0, 0, 0, WaitState::Appears, kMaxWaitMs, WaitTimeout::Stop)),
+      Stored(PictureWait(1, 1, std::nullopt, 0, 100, true, WaitState::Appears, 5000, WaitTimeout::Stop), small),
+      Stored(PictureWait(48, 30, PixelRect{-1920, -5, 800, 600}, 16, 95, false, WaitState::Gone, 7000, WaitTimeout::Skip), mid),
+      Stored(PictureWait(48, 30, PixelRect{0, 0, 48, 30}, 255, 50, true, WaitState::Appears, 1, WaitTimeout::Stop), mid),
+      Stored(PictureWait(512, 512, std::nullopt, 3, 77, false, WaitState::Appears, kMaxWaitMs, WaitTimeout::Skip), largest),
   };
   const MacroReadResult back = ParseMacroJson(Written(Macro(rows)));
   ASSERT_TRUE(back.macro) << back.error;
@@ -125,10 +86,10 @@ TEST(MacroFileWaits, EachKindIsWrittenWithExactlyItsFieldsInOrder) {
   const Bytes png = Png(2, 2);
   const std::string b64 = EncodeBase64(png);
   const std::string text = Written(Macro({
-      Stored(Window("notepad.exe", "", WaitState::Appears, 10000, WaitTimeout::Stop)),
-      Stored(Color(100, 200, 0xFF00aa, 10, WaitState::Gone, 5000, WaitTimeout::Skip)),
-      Stored(Picture(2, 2, PixelRect{0, 0, 800, 600}, 10, 100, true, WaitState::Appears, 5000, WaitTimeout::Stop), png),
-      Stored(Picture(2, 2, std::nullopt, 0, 95, false, WaitState::Gone, 1, WaitTimeout::Skip), png),
+      Stored(WindowWait("notepad.exe", "", WaitState::Appears, 10000, WaitTimeout::Stop)),
+      Stored(ColorWait(100, 200, 0xFF00aa, 10, WaitState::Gone, 5000, WaitTimeout::Skip)),
+      Stored(PictureWait(2, 2, PixelRect{0, 0, 800, 600}, 10, 100, true, WaitState::Appears, 5000, WaitTimeout::Stop), png),
+      Stored(PictureWait(2, 2, std::nullopt, 0, 95, false, WaitState::Gone, 1, WaitTimeout::Skip), png),
   }));
   const std::string lines[] = {
       R"({"kind": "waitWindow", "process": "notepad.exe", "title": "", "state": "exists", "timeoutMs": 10000, "onTimeout": "stop"})",
@@ -148,7 +109,7 @@ TEST(MacroFileWaits, ColoursAreReadInEitherCaseAndKeysInAnyOrder) {
   ASSERT_TRUE(r.macro) << r.error;
   EXPECT_EQ(ParseWait(r.macro->rows[0].kind, r.macro->rows[0].x, r.macro->rows[0].y, r.macro->rows[0].param1,
                       r.macro->rows[0].param2, r.macro->rows[0].param3, r.macro->rows[0].delay),
-            Color(3, -1, 0xABCDEF, 0, WaitState::Appears, 9, WaitTimeout::Skip));
+            ColorWait(3, -1, 0xABCDEF, 0, WaitState::Appears, 9, WaitTimeout::Skip));
 }
 
 // ---- Faults on import: the row and the field named ----
@@ -255,15 +216,15 @@ TEST(MacroFileWaits, ABadFieldRefusesTheWholeFileNamingRowAndField) {
 
 TEST(MacroFileWaits, ExportRefusesAWaitImportCouldNotRead) {
   const Bytes png = Png(48, 48);
-  StoredOperation unreadable = Stored(Color(1, 2, 0xFF0000, 10, WaitState::Appears, 5000, WaitTimeout::Stop));
+  StoredOperation unreadable = Stored(ColorWait(1, 2, 0xFF0000, 10, WaitState::Appears, 5000, WaitTimeout::Stop));
   unreadable.param2 = "10";
   StoredOperation regionTooSmall =
-      Stored(Picture(16, 16, PixelRect{0, 0, 20, 20}, 0, 100, true, WaitState::Appears, 5000, WaitTimeout::Stop), png);
+      Stored(PictureWait(16, 16, PixelRect{0, 0, 20, 20}, 0, 100, true, WaitState::Appears, 5000, WaitTimeout::Stop), png);
   const std::pair<StoredOperation, std::string> cases[] = {
       {unreadable, "无法导出：第2条操作（等待颜色）不是可以播放的等待：坐标X“1”，坐标Y“2”，参数一“#FF0000”，参数二“10”，参数三“出现 停止”，延迟“5000”"},
-      {Stored(Picture(48, 48, std::nullopt, 0, 100, true, WaitState::Appears, 5000, WaitTimeout::Stop)),
+      {Stored(PictureWait(48, 48, std::nullopt, 0, 100, true, WaitState::Appears, 5000, WaitTimeout::Stop)),
        "无法导出：第2条操作（等待图像）没有可读的PNG图像"},
-      {Stored(Picture(48, 48, std::nullopt, 0, 100, true, WaitState::Appears, 5000, WaitTimeout::Stop), Bytes{1, 2, 3}),
+      {Stored(PictureWait(48, 48, std::nullopt, 0, 100, true, WaitState::Appears, 5000, WaitTimeout::Stop), Bytes{1, 2, 3}),
        "无法导出：第2条操作（等待图像）没有可读的PNG图像"},
       // The list said 16×16, the picture is 48×48: the region no longer holds it.
       {regionTooSmall,
@@ -285,19 +246,19 @@ TEST(MacroFileWaits, ALargePictureIsNotCutShort) {
   const Bytes png = EncodePng(noise);
   ASSERT_GT(EncodeBase64(png).size(), 500'000u);
   const auto back = ParseMacroJson(Written(Macro({Stored(
-      Picture(512, 512, std::nullopt, 0, 100, true, WaitState::Appears, 5000, WaitTimeout::Stop), png)})));
+      PictureWait(512, 512, std::nullopt, 0, 100, true, WaitState::Appears, 5000, WaitTimeout::Stop), png)})));
   ASSERT_TRUE(back.macro) << back.error;
   EXPECT_EQ(back.macro->rows[0].png, png);
 }
 
 TEST(MacroFileWaits, ADryRunTellsWhatEachWaitWaitsFor) {
-  EXPECT_EQ(macrofile::RowFieldsText(Stored(Color(100, 200, 0xFF0000, 10, WaitState::Appears, 5000, WaitTimeout::Stop))),
+  EXPECT_EQ(macrofile::RowFieldsText(Stored(ColorWait(100, 200, 0xFF0000, 10, WaitState::Appears, 5000, WaitTimeout::Stop))),
             "(100,200) #FF0000 ±10 出现 5000ms 停止");
-  EXPECT_EQ(macrofile::RowFieldsText(Stored(Window("notepad.exe", "", WaitState::Active, 10000, WaitTimeout::Skip))),
+  EXPECT_EQ(macrofile::RowFieldsText(Stored(WindowWait("notepad.exe", "", WaitState::Active, 10000, WaitTimeout::Skip))),
             "notepad.exe 激活 10000ms 跳过");
   // A picture as its size, never its bytes.
   EXPECT_EQ(macrofile::RowFieldsText(Stored(
-                Picture(48, 48, PixelRect{0, 0, 800, 600}, 16, 95, true, WaitState::Appears, 5000, WaitTimeout::Stop), Png(48, 48))),
+                PictureWait(48, 48, PixelRect{0, 0, 800, 600}, 16, 95, true, WaitState::Appears, 5000, WaitTimeout::Stop), Png(48, 48))),
             "48×48 区域(0,0) 800×600 ±16 95% 出现 移到中心 5000ms 停止");
 }
 

@@ -6,54 +6,14 @@
 #include <vector>
 
 #include "util/Utf8.h"
+#include "WaitSpecs.h"
 
 namespace xs {
 namespace {
 
-WaitSpec Window(std::string process, std::string title, WaitState state, int32_t ms, WaitTimeout out) {
-  WaitSpec w;
-  w.kind = WaitKind::Window;
-  w.process = std::move(process);
-  w.title = std::move(title);
-  w.state = state;
-  w.timeoutMs = ms;
-  w.onTimeout = out;
-  return w;
-}
-
-WaitSpec Color(int32_t x, int32_t y, Rgb color, int32_t tolerance, WaitState state, int32_t ms, WaitTimeout out) {
-  WaitSpec w;
-  w.kind = WaitKind::Color;
-  w.x = x;
-  w.y = y;
-  w.color = color;
-  w.tolerance = tolerance;
-  w.state = state;
-  w.timeoutMs = ms;
-  w.onTimeout = out;
-  return w;
-}
-
-WaitSpec Picture(int32_t w, int32_t h, std::optional<PixelRect> region, int32_t tolerance, int32_t share,
-                 bool moveTo, WaitState state = WaitState::Appears, int32_t ms = 5000,
-                 WaitTimeout out = WaitTimeout::Stop) {
-  WaitSpec s;
-  s.kind = WaitKind::Image;
-  s.imageWidth = w;
-  s.imageHeight = h;
-  s.region = region;
-  if (region) {
-    s.x = region->x;
-    s.y = region->y;
-  }
-  s.tolerance = tolerance;
-  s.minMatch = share;
-  s.moveTo = moveTo;
-  s.state = state;
-  s.timeoutMs = ms;
-  s.onTimeout = out;
-  return s;
-}
+using xs::testing::ColorWait;
+using xs::testing::PictureWait;
+using xs::testing::WindowWait;
 
 struct FieldsCase {
   const char* name;
@@ -65,28 +25,28 @@ struct FieldsCase {
 // value included.
 TEST(WaitRowFields, EachWaitReadsWellInItsCellsAndComesBackExactly) {
   const std::vector<FieldsCase> cases = {
-      {"window appears, any title", Window("notepad.exe", "", WaitState::Appears, 10000, WaitTimeout::Stop),
+      {"window appears, any title", WindowWait("notepad.exe", "", WaitState::Appears, 10000, WaitTimeout::Stop),
        {"等待窗口", "", "", "notepad.exe", "", "出现 停止", "10000"}},
       {"window active, title with spaces",
-       Window("记事本.exe", "无标题 - 记事本", WaitState::Active, 1, WaitTimeout::Skip),
+       WindowWait("记事本.exe", "无标题 - 记事本", WaitState::Active, 1, WaitTimeout::Skip),
        {"等待窗口", "", "", "记事本.exe", "无标题 - 记事本", "激活 跳过", "1"}},
-      {"window gone, longest time", Window("a", "0", WaitState::Gone, kMaxWaitMs, WaitTimeout::Stop),
+      {"window gone, longest time", WindowWait("a", "0", WaitState::Gone, kMaxWaitMs, WaitTimeout::Stop),
        {"等待窗口", "", "", "a", "0", "消失 停止", "86400000"}},
-      {"colour appears", Color(100, 200, 0xFF0000, 10, WaitState::Appears, 5000, WaitTimeout::Stop),
+      {"colour appears", ColorWait(100, 200, 0xFF0000, 10, WaitState::Appears, 5000, WaitTimeout::Stop),
        {"等待颜色", "100", "200", "#FF0000", "±10", "出现 停止", "5000"}},
       {"colour gone, negative point, hex letters",
-       Color(-1920, -5, 0x0A0BFC, 255, WaitState::Gone, 300, WaitTimeout::Skip),
+       ColorWait(-1920, -5, 0x0A0BFC, 255, WaitState::Gone, 300, WaitTimeout::Skip),
        {"等待颜色", "-1920", "-5", "#0A0BFC", "±255", "消失 跳过", "300"}},
-      {"colour black at the origin, exact", Color(0, 0, 0x000000, 0, WaitState::Appears, 1, WaitTimeout::Stop),
+      {"colour black at the origin, exact", ColorWait(0, 0, 0x000000, 0, WaitState::Appears, 1, WaitTimeout::Stop),
        {"等待颜色", "0", "0", "#000000", "±0", "出现 停止", "1"}},
-      {"image on the whole screen, moving", Picture(48, 48, std::nullopt, 10, 100, true),
+      {"image on the whole screen, moving", PictureWait(48, 48, std::nullopt, 10, 100, true),
        {"等待图像", "", "", "48×48 移动", "±10 100%", "出现 停止", "5000"}},
       {"image in a region, not moving",
-       Picture(16, 9, PixelRect{-100, 20, 800, 600}, 16, 95, false, WaitState::Gone, 7000, WaitTimeout::Skip),
+       PictureWait(16, 9, PixelRect{-100, 20, 800, 600}, 16, 95, false, WaitState::Gone, 7000, WaitTimeout::Skip),
        {"等待图像", "-100", "20", "16×9 区域800×600", "±16 95%", "消失 跳过", "7000"}},
-      {"largest image in a region its size", Picture(512, 512, PixelRect{0, 0, 512, 512}, 0, 50, true),
+      {"largest image in a region its size", PictureWait(512, 512, PixelRect{0, 0, 512, 512}, 0, 50, true),
        {"等待图像", "0", "0", "512×512 区域512×512 移动", "±0 50%", "出现 停止", "5000"}},
-      {"one pixel", Picture(1, 1, std::nullopt, 255, 100, false), {"等待图像", "", "", "1×1", "±255 100%", "出现 停止", "5000"}},
+      {"one pixel", PictureWait(1, 1, std::nullopt, 255, 100, false), {"等待图像", "", "", "1×1", "±255 100%", "出现 停止", "5000"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -110,11 +70,11 @@ TEST(WaitRowFields, HandTypedVariantsStillRead) {
   };
   const std::vector<Case> cases = {
       {"lower-case hex", {"等待颜色", "1", "2", "#ff00aa", "±3", "出现 停止", "9"},
-       Color(1, 2, 0xFF00AA, 3, WaitState::Appears, 9, WaitTimeout::Stop)},
+       ColorWait(1, 2, 0xFF00AA, 3, WaitState::Appears, 9, WaitTimeout::Stop)},
       {"ascii x and full-width percent, parts swapped", {"等待图像", "5", "6", "8x4 移动 区域10X20", "±1 60％", "消失 跳过", "2"},
-       Picture(8, 4, PixelRect{5, 6, 10, 20}, 1, 60, true, WaitState::Gone, 2, WaitTimeout::Skip)},
+       PictureWait(8, 4, PixelRect{5, 6, 10, 20}, 1, 60, true, WaitState::Gone, 2, WaitTimeout::Skip)},
       {"extra spaces", {"等待颜色", "1", "2", "#000001", "±0", "  消失   停止 ", "9"},
-       Color(1, 2, 1, 0, WaitState::Gone, 9, WaitTimeout::Stop)},
+       ColorWait(1, 2, 1, 0, WaitState::Gone, 9, WaitTimeout::Stop)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -189,14 +149,14 @@ TEST(WaitRowFields, KindTextsAreExactlyTheThree) {
 }
 
 TEST(WaitRowFields, DescriptionSaysWhatEachWaitWaitsFor) {
-  EXPECT_EQ(DescribeWait(Color(100, 200, 0xFF0000, 10, WaitState::Appears, 5000, WaitTimeout::Stop)),
+  EXPECT_EQ(DescribeWait(ColorWait(100, 200, 0xFF0000, 10, WaitState::Appears, 5000, WaitTimeout::Stop)),
             "等待颜色 (100,200) #FF0000 ±10 出现 5000ms 停止");
-  EXPECT_EQ(DescribeWait(Window("notepad.exe", "", WaitState::Active, 10000, WaitTimeout::Skip)),
+  EXPECT_EQ(DescribeWait(WindowWait("notepad.exe", "", WaitState::Active, 10000, WaitTimeout::Skip)),
             "等待窗口 notepad.exe 激活 10000ms 跳过");
-  EXPECT_EQ(DescribeWait(Window("notepad.exe", "记事本", WaitState::Gone, 10000, WaitTimeout::Stop)),
+  EXPECT_EQ(DescribeWait(WindowWait("notepad.exe", "记事本", WaitState::Gone, 10000, WaitTimeout::Stop)),
             "等待窗口 notepad.exe 标题含“记事本” 消失 10000ms 停止");
-  EXPECT_EQ(DescribeWait(Picture(48, 48, std::nullopt, 16, 95, true)), "等待图像 48×48 全屏 ±16 95% 出现 移到中心 5000ms 停止");
-  EXPECT_EQ(DescribeWait(Picture(48, 48, PixelRect{-10, 0, 800, 600}, 0, 100, false, WaitState::Gone)),
+  EXPECT_EQ(DescribeWait(PictureWait(48, 48, std::nullopt, 16, 95, true)), "等待图像 48×48 全屏 ±16 95% 出现 移到中心 5000ms 停止");
+  EXPECT_EQ(DescribeWait(PictureWait(48, 48, PixelRect{-10, 0, 800, 600}, 0, 100, false, WaitState::Gone)),
             "等待图像 48×48 区域(-10,0) 800×600 ±0 100% 消失 5000ms 停止");
 }
 
