@@ -3,6 +3,7 @@
 # moment after it is up; a macro that waits for it and then clicks clicks after the change (on
 # the picture's centre when the row moves the cursor there). A wait that runs out stops the run
 # with its line and exit code 4, or is skipped; a window wait for the target's process is met.
+# The window program imports wait rows, shows what each waits for in the list and plays them.
 # shellcheck source=acceptance/lib.sh source-path=SCRIPTDIR/../..
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 acc_scenario 22_wait_rows
@@ -64,5 +65,39 @@ json "$ACC_WORK/window.json" '{"mode": "count", "count": 1}' '[
 play "$ACC_WORK/window.json"
 check_eq "windows: exit code 0" 0 "$PLAY_RC"
 check_eq "windows: both waits met" 2 "$(met_lines)"
+
+# The window program: "导入" of a file with the three kinds, the list's reading of them, a run.
+# Its window may cover the target: the picture waited for to be gone is one nothing shows.
+convert -size 32x32 xc:'#010203' -fill '#FDFEFC' -draw 'rectangle 4,4 27,27' "png24:$ACC_WORK/nowhere.png"
+nowhere="$(base64 -w0 "$ACC_WORK/nowhere.png")"
+json "$ACC_WORK/gui.json" '{"mode": "count", "count": 1, "pauseAfterMoveClickMs": 0}' '[
+  {"kind": "waitWindow", "process": "xstarget.exe", "title": "", "state": "exists", "timeoutMs": 5000, "onTimeout": "stop"},
+  {"kind": "waitColor", "x": 500, "y": 380, "color": "#00FF00", "tolerance": 10, "state": "appears", "timeoutMs": 300, "onTimeout": "skip"},
+  {"kind": "waitImage", "png": "'"$nowhere"'", "region": {"x": 0, "y": 0, "w": 800, "h": 600}, "tolerance": 0, "minMatch": 100, "state": "disappears", "moveTo": false, "timeoutMs": 5000, "onTimeout": "stop"}]'
+store_reset
+xs_start || fail "the main window shows"
+select_page 2 || fail "page 宏管理 is shown"
+dc click "$MAIN" kImportMacro
+d file-dialog "Z:${ACC_WORK//\//\\}\\gui.json" 10000 || fail "the dialog takes the file"
+if dc wait-text "$MAIN" kStatusLog "系统提示：导入宏成功...." 5000 >/dev/null; then
+  pass "the file with wait rows is imported"
+else
+  fail "the file with wait rows is imported" "$(d msgbox-text 500)"
+  d msgbox-ok 1000 >/dev/null
+fi
+select_page 0 || fail "page 0 is shown"
+rows="$(xs_rows)"
+check_has "the list: a window wait" "$rows" "等待窗口"
+check_has "the list: a colour wait, its colour and tolerance" "$rows" "#00FF00"
+check_has "the list: a picture wait as its size" "$rows" "32×32"
+check_has "the list: state and outcome" "$rows" "出现 跳过"
+check_has "the list: a picture waited for to be gone" "$rows" "消失 停止"
+shot main-wait-rows "$MAIN"
+dc click "$MAIN" kStart
+expect_log "the run ends" "系统提示：代码执行次数为：1" 20000
+log="$(xs_log)"
+check_eq "the run: two waits met, one skipped" "2 1" \
+  "$(grep -cE '^系统提示：等待成功，用时[0-9]+毫秒' <<<"$log") $(grep -cE '^系统提示：等待超时（[0-9]+毫秒），跳过' <<<"$log")"
+xs_stop
 target_stop
 acc_finish
