@@ -60,8 +60,23 @@ readonly TITLE_IDLE="星梭2.5.2"
 readonly TITLE_RUNNING="星梭2.5.2【正在运行....】"
 
 # ---- driver --------------------------------------------------------------------------------
-# d <command> [args]: one driver call, never longer than 30 s.
-d() { timeout -k 2 30 wine "$XS_DRIVER" "$@" 2>>"$ACC_WORK/driver.err"; }
+# d <command> [args]: one driver call, never longer than 30 s. The driver's own failures end with
+# a line "xsdriver: why" and exit code 1 (2: usage). A run that failed without one never reached the
+# driver (wine could not start it: seen once on a loaded machine, all wine programs at one moment):
+# it is tried again, twice at most, and each retry is noted in driver.err.
+d() {
+  local err="$ACC_WORK/driver.last.err" rc try
+  for try in 1 2 3; do
+    timeout -k 2 30 wine "$XS_DRIVER" "$@" 2>"$err"
+    rc=$?
+    cat "$err" >>"$ACC_WORK/driver.err"
+    case $rc in 0 | 2 | 124 | 137) return $rc ;; esac
+    grep -q '^xsdriver: ' "$err" && return $rc
+    [ $try -lt 3 ] && printf 'acceptance: driver %s ended with %d before its verdict (try %d)\n' "$1" $rc $try >>"$ACC_WORK/driver.err"
+    sleep 0.5
+  done
+  return $rc
+}
 # dc <command> <window> <control-name> [args]: a driver call on a control named as in Layout.h.
 dc() {
   local cmd=$1 win=$2 name=$3
@@ -321,6 +336,17 @@ check() {  # <what> <command...>: passes when the command succeeds
 }
 check_eq() {  # <what> <expected> <actual>
   if [ "$2" = "$3" ]; then pass "$1"; else fail "$1" "expected: $(printf '%q' "$2")"$'\n'"actual:   $(printf '%q' "$3")"; fi
+}
+# A window's rectangle ("left top right bottom") comes to be <expected> within <ms> (5000): a move
+# made through another program reaches the window when that program gets to it, not at once.
+check_rect() {  # <what> <win> <expected> [ms]
+  local got="" i limit=$(((${4:-5000} + 199) / 200))
+  for ((i = 0; i < limit; i++)); do
+    got="$(d rect "$2")"
+    [ "$got" = "$3" ] && break
+    sleep 0.2
+  done
+  check_eq "$1" "$3" "$got"
 }
 check_has() {  # <what> <haystack> <needle>
   if [[ "$2" == *"$3"* ]]; then pass "$1"; else fail "$1" "missing: $3"$'\n'"in: $2"; fi

@@ -40,8 +40,7 @@ check_no_msgbox "读入 finds the place"
 check_eq "读入 fills the boxes" "150|250" "$(boxes)"
 
 dc click "$MAIN" kResetWindow
-sleep 1
-check_eq "复位 moves the target to left 250, top 150, same size" "250 150 650 350" "$(d rect target)"
+check_rect "复位 moves the target to left 250, top 150, same size" target "250 150 650 350"
 dc click "$MAIN" kShowPosition
 sleep 0.5
 check_eq "刷新进程坐标 shows the new place" "150|250" "$(shown)"
@@ -69,8 +68,7 @@ check_eq "读入 after the restart fills the boxes" "150|250" "$(boxes)"
 dc set-text "$MAIN" kPositionX 300
 dc set-text "$MAIN" kPositionY 20
 dc click "$MAIN" kResetWindow
-sleep 1
-check_eq "复位 with 300 / 20 puts the target at left 20, top 300" "20 300 420 500" "$(d rect target)"
+check_rect "复位 with 300 / 20 puts the target at left 20, top 300" target "20 300 420 500"
 shot main-page1-position "$MAIN"
 
 acc_finish

@@ -29,8 +29,7 @@ shot main-page1-place "$MAIN"
 dc set-text "$MAIN" kPositionX 300
 dc set-text "$MAIN" kPositionY 20
 dc click "$MAIN" kResetWindow
-sleep 1
-check_eq "复位 moved the target away" "20 300 420 500" "$(d rect target)"
+check_rect "复位 moved the target away" target "20 300 420 500"
 pick "$MAIN" kRunMode 1
 dc set-text "$MAIN" kRunCount 1
 dc click "$MAIN" kStart

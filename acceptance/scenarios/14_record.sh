@@ -92,8 +92,7 @@ pick_process xstarget.exe || fail "the list holds xstarget.exe"
 dc set-text "$MAIN" kPositionX 300
 dc set-text "$MAIN" kPositionY 20
 dc click "$MAIN" kResetWindow
-sleep 1
-check_eq "复位 moved the target away" "20 300 420 600" "$(d rect target)"
+check_rect "复位 moved the target away" target "20 300 420 600"
 end_line=$(($(wc -l <"$TARGET_RECORD") + 1))
 xkey F3
 expect_log "the replay ends" "系统提示：代码执行次数为：1" 20000
