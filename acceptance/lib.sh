@@ -337,16 +337,21 @@ check() {  # <what> <command...>: passes when the command succeeds
 check_eq() {  # <what> <expected> <actual>
   if [ "$2" = "$3" ]; then pass "$1"; else fail "$1" "expected: $(printf '%q' "$2")"$'\n'"actual:   $(printf '%q' "$3")"; fi
 }
-# A window's rectangle ("left top right bottom") comes to be <expected> within <ms> (5000): a move
-# made through another program reaches the window when that program gets to it, not at once.
-check_rect() {  # <what> <win> <expected> [ms]
-  local got="" i limit=$(((${4:-5000} + 199) / 200))
-  for ((i = 0; i < limit; i++)); do
-    got="$(d rect "$2")"
-    [ "$got" = "$3" ] && break
+# Passes when <command> comes to print <expected> within <ms>: what follows a posted click, a
+# timer or another program's turn is there when that program gets to it, not at a fixed moment.
+check_soon() {  # <what> <expected> <ms> <command...>
+  local what=$1 want=$2 ms=$3 got="" i
+  shift 3
+  for ((i = 0; i <= ms / 200; i++)); do
+    got="$("$@")"
+    [ "$got" = "$want" ] && break
     sleep 0.2
   done
-  check_eq "$1" "$3" "$got"
+  check_eq "$what" "$want" "$got"
+}
+# A window's rectangle ("left top right bottom") comes to be <expected> within <ms> (5000).
+check_rect() {  # <what> <win> <expected> [ms]
+  check_soon "$1" "$3" "${4:-5000}" d rect "$2"
 }
 check_has() {  # <what> <haystack> <needle>
   if [[ "$2" == *"$3"* ]]; then pass "$1"; else fail "$1" "missing: $3"$'\n'"in: $2"; fi

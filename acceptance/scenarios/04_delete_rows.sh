@@ -71,8 +71,7 @@ check_eq "the store gave them 4 5 6" "4|500 5|600 6|700 " "$(store_rows)"
 left_click_row 1
 check_eq "row 2 selected" 1 "$(dc list-selected "$MAIN" kList)"
 delete_by_menu 1 || fail "the menu opens over row 2"
-sleep 0.5
-check_eq "the store lost 600 and only 600" "4|500 6|700 " "$(store_rows)"
+check_soon "the store lost 600 and only 600" "4|500 6|700 " 5000 store_rows
 check_eq "the list shows the store's IDs after the rebuild" $'1\t4\t500\n2\t6\t700' "$(xs_rows | cut -f1,2,9)"
 check_eq "two delete lines in the log" 2 "$(xs_log | grep -c '^系统系统：删除操作成功....$')"
 
@@ -82,8 +81,7 @@ xs_wait_exit 10 >/dev/null || xs_kill
 xs_start || fail "the main window shows after the second restart"
 left_click_row 1
 delete_by_menu 0 || fail "the menu opens over row 1"
-sleep 0.5
-check_eq "after a restart, deleting row 2 removes record 6" "4|500 " "$(store_rows)"
+check_soon "after a restart, deleting row 2 removes record 6" "4|500 " 5000 store_rows
 check_eq "the list shows the one row left" $'1\t4\t500' "$(xs_rows | cut -f1,2,9)"
 
 acc_finish

@@ -18,15 +18,13 @@ check_eq "the process list is empty at start" "" "$(dc items "$MAIN" kProcessCom
 dc set-text "$MAIN" kPositionX 1
 dc set-text "$MAIN" kPositionY 2
 dc click "$MAIN" kRefreshProcesses
-sleep 0.5
-check_eq "刷新进程表 selects the first process" 0 "$(dc cursel "$MAIN" kProcessCombo)"
+check_soon "刷新进程表 selects the first process" 0 5000 dc cursel "$MAIN" kProcessCombo
 check_eq "刷新进程表 empties the two boxes" "|" "$(boxes)"
 check "the list holds xingsuo.exe" grep -q -x -i xingsuo.exe <<<"$(dc items "$MAIN" kProcessCombo)"
 if pick_process xstarget.exe; then pass "the list holds xstarget.exe"; else fail "the list holds xstarget.exe"; fi
 
 dc click "$MAIN" kShowPosition
-sleep 0.5
-check_eq "刷新进程坐标 shows top 60 beside X and left 100 beside Y" "60|100" "$(shown)"
+check_soon "刷新进程坐标 shows top 60 beside X and left 100 beside Y" "60|100" 5000 shown
 
 dc set-text "$MAIN" kPositionX 150
 dc set-text "$MAIN" kPositionY 250
@@ -42,8 +40,7 @@ check_eq "读入 fills the boxes" "150|250" "$(boxes)"
 dc click "$MAIN" kResetWindow
 check_rect "复位 moves the target to left 250, top 150, same size" target "250 150 650 350"
 dc click "$MAIN" kShowPosition
-sleep 0.5
-check_eq "刷新进程坐标 shows the new place" "150|250" "$(shown)"
+check_soon "刷新进程坐标 shows the new place" "150|250" 5000 shown
 
 dc click "$MAIN" kClearPosition
 check_msgbox "清空" "操作数据已清空" none

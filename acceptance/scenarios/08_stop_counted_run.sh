@@ -51,8 +51,9 @@ if dc wait-text "$MAIN" kStatusLog "系统提示：执行鼠标类操作成功..
 else
   fail "the run presses the button" "$(xs_log | tail -n 4)"
 fi
-sleep 1  # inside the 3 s delay now
-check_eq "the target saw the button go down" 1 "$(target_events | grep -c "WM_LBUTTONDOWN .*screen=$PX,$PY")"
+# Inside the 3 s delay now: the target comes to see the button go down.
+downs() { target_events | grep -c "WM_LBUTTONDOWN .*screen=$PX,$PY"; }
+check_soon "the target saw the button go down" 1 2000 downs
 check_eq "and not yet up" 0 "$(target_events | grep -c 'WM_LBUTTONUP')"
 mark=$(wc -l <"$TARGET_RECORD")
 dc click "$MAIN" kStop

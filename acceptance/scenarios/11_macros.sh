@@ -93,8 +93,8 @@ d wait-gone "$MOUSE" 3000 >/dev/null
 xfocus target
 xkey F3
 dc wait-text "$MAIN" kStatusLog "系统提示：代码执行次数为：1" 15000 >/dev/null || fail "one pass is logged"
-sleep 0.5
-check_eq "the target got Second's click" $'WM_LBUTTONDOWN\nWM_LBUTTONUP' "$(target_events | grep BUTTON | cut -d' ' -f1)"
+buttons() { target_events | grep BUTTON | cut -d' ' -f1; }
+check_soon "the target got Second's click" $'WM_LBUTTONDOWN\nWM_LBUTTONUP' 5000 buttons
 check_eq "the cursor is on Second's point, never the first macro's" "$PX $PY" "$(d cursor)"
 
 # The choice survives a restart, with Second's settings.

@@ -96,8 +96,7 @@ check_rect "复位 moved the target away" target "20 300 420 600"
 end_line=$(($(wc -l <"$TARGET_RECORD") + 1))
 xkey F3
 expect_log "the replay ends" "系统提示：代码执行次数为：1" 20000
-sleep 0.3
-check_eq "the target is back where it was recorded, same size" "100 60 500 360" "$(d rect target)"
+check_rect "the target is back where it was recorded, same size" target "100 60 500 360"
 replay="$(kept_events "$end_line")"
 check_eq "the same events at the same places, in the same order" \
   "$(same_order <<<"$original")" "$(same_order <<<"$replay")"

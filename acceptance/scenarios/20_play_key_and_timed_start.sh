@@ -42,8 +42,7 @@ xfocus target
 xkey ctrl+shift+F9
 expect_log "the play key makes its macro current" "系统提示：当前宏：按键宏...." 15000
 expect_log "and plays its one pass" "系统提示：代码执行次数为：1" 15000
-sleep 0.5
-check_eq "the target got its click" 1 "$(clicks)"
+check_soon "the target got its click" 1 5000 clicks
 check_eq "the cursor is on its point" "$PX $PY" "$(d cursor)"
 
 # ---- the timed start ----
@@ -86,7 +85,6 @@ check_eq "a once-start is over once made" "0" "$(sql "SELECT 定时启用 FROM �
 select_page 2 || fail "page 宏管理 is shown again"
 dc set-check "$MAIN" kHideToTray 1
 dc click "$MAIN" kHideToTray
-sleep 0.5
-check_eq "运行时隐藏到托盘 is kept" 1 "$(sql "SELECT 值 FROM 选项 WHERE 名称 = '运行时隐藏到托盘'")"
+check_soon "运行时隐藏到托盘 is kept" 1 5000 sql "SELECT 值 FROM 选项 WHERE 名称 = '运行时隐藏到托盘'"
 
 acc_finish
