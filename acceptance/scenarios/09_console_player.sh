@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The console player: xingsuo-play.exe under wine plays a macro file into the target window; the
-# target gets every row's events, in order, at the point, and the exit code is 0. The same file
+# The console player: xingsuo-play.exe under wine plays a macro file into the target window (its
+# place row first brings the window under the point); the target gets every row's events, in
+# order, at the point, and the exit code is 0. The same file
 # played by the native xingsuo-play (when the host build has it) into the native X target gives
 # the same events, compared in a form both share (buttons numbered as X numbers them, keys by
 # their Windows codes). F4 and Ctrl+C stop a loop of xingsuo-play.exe with exit codes 3 and 130,
@@ -18,6 +19,7 @@ macro="$ACC_WORK/m.json"
 cat >"$macro" <<JSON
 {"format": "xingsuo-macro", "version": 1, "name": "控制台", "settings": {"mode": "count", "count": 1},
  "rows": [
+  {"kind": "place", "process": "xstarget.exe", "top": 100, "left": 200},
   {"kind": "move", "x": $PX, "y": $PY},
   {"kind": "click", "button": "left", "action": "click"},
   {"kind": "click", "button": "right", "action": "double"},
@@ -81,12 +83,14 @@ key+ 13
 key- 13
 char U+597D"
 
-target_start 200 100 400 300
+# Away from the point: only the place row brings the target under it.
+target_start 700 500 400 300
 xfocus target
 out="$(timeout -k 2 60 wine "$PLAY_EXE" "Z:${macro//\//\\}" 2>"$ACC_WORK/play.err" | tr -d '\r')"
 rc=${PIPESTATUS[0]}
 check_eq "xingsuo-play.exe: exit code 0" 0 "$rc"
-check_eq "xingsuo-play.exe: the window's log lines" "系统提示：执行鼠标类操作成功....
+check_eq "xingsuo-play.exe: the window's log lines" "系统提示：执行窗口复位操作成功....
+系统提示：执行鼠标类操作成功....
 系统提示：执行鼠标类操作成功....
 系统提示：执行键盘类操作成功....
 系统提示：执行延迟类操作成功....
@@ -97,8 +101,8 @@ check_eq "xingsuo-play.exe: the window's log lines" "系统提示：执行鼠标
 系统提示：执行鼠标滚轮操作成功....
 系统提示：执行文本输入操作成功....
 系统提示：代码执行次数为：1" "$out"
-sleep 0.5
-check_eq "xingsuo-play.exe: the wine target got every row, in order, at the point" "$want" "$(wine_events)"
+check_soon "xingsuo-play.exe: the wine target got every row, in order, at the point" "$want" 5000 wine_events
+check_rect "xingsuo-play.exe: the place row put the target at left 200, top 100, same size" target "200 100 600 400"
 
 # Stops: a loop holds the left button through a long delay; F4 (the target has the focus, which
 # wine's hot keys need), Ctrl+C (SIGINT) and, with "stopOnMouseMove", a real pointer move end it,
@@ -147,7 +151,10 @@ target_stop
 if [ -x "$NATIVE_BIN/xingsuo-play" ] && [ -x "$NATIVE_BIN/xs_xtarget" ]; then
   record="$ACC_WORK/native.rec"
   : >"$record"
-  "$NATIVE_BIN/xs_xtarget" "$record" 200 100 400 300 2>/dev/null &
+  # Named as the wine target is, so the file's place row finds it too (".exe" aside, as a name
+  # given as on Windows is matched natively).
+  cp "$NATIVE_BIN/xs_xtarget" "$ACC_WORK/xstarget"
+  "$ACC_WORK/xstarget" "$record" 700 500 400 300 2>/dev/null &
   native_target=$!
   for _ in $(seq 1 100); do grep -q ' ready$' "$record" && break; sleep 0.05; done
   timeout -k 2 60 "$NATIVE_BIN/xingsuo-play" "$macro" >/dev/null 2>"$ACC_WORK/native.err"
