@@ -61,6 +61,8 @@ int main() {
       {"zeros under an unknown top-level key", Fill(kHead + R"("rows": [], "junk": [)", "0", "]}")},
       {"zeros under an unknown key of a row", Fill(kHead + R"("rows": [{"kind": "delay", "ms": 1, "junk": [)", "0", "]}]}")},
       {"a million tiny rows", Fill(kHead + R"("rows": [)", R"({"kind": "delay", "ms": 1})", "]}")},
+      {"a million rows, the most a file may hold", Fill(kHead + R"("rows": [)",
+                                                       R"({"kind": "move", "x": 1234, "y": 5678}                             )", "]}")},
       {"\"kind\" keys under an unknown key", Fill(kHead + R"("rows": [], "junk": [)", R"({"kind":0})", "]}")},
       {"one huge string under an unknown key", kHead + R"("rows": [], "junk": ")" + std::string(kTarget - 200, 'x') + "\"}"},
       {"one huge text row", kHead + R"("rows": [{"kind": "text", "text": ")" + std::string(kTarget - 200, 'x') + "\"}]}"},

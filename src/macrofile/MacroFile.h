@@ -3,11 +3,13 @@
 // keys, the format "导出" writes and "导入" reads (docs/macro-format.md).
 #include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "macrofile/TextLooks.h"
 #include "store/Records.h"
 
 namespace xs {
@@ -36,6 +38,10 @@ inline constexpr size_t kMacroNameMaxChars = 50;
 // of a row the editors made (docs/macro-format.md says which texts each kind fills).
 MacroReadResult ParseMacroJson(std::string_view text, const MacroLimits& limits = {});
 MacroReadResult ReadMacroFile(const std::string& utf8Path, const MacroLimits& limits = {});
+// ParseMacroJson over a text that comes a piece at a time (a file being read): only what the
+// macro keeps is held, never the whole text. The caller skips a byte-order mark and tells an empty
+// or too large file apart; `looks` answers for the bytes the stream gave.
+MacroReadResult ParseMacroStream(std::istream& text, const macrofile::TextLooks& looks, const MacroLimits& limits);
 
 // The file's text; empty (with *error set when given) for a macro the format cannot carry: a name
 // or setting out of range, a row whose store texts name no kind, button, action or number, or

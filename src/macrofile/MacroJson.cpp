@@ -11,7 +11,9 @@
 
 #include "macrofile/FieldReader.h"
 #include "macrofile/MacroFile.h"
+#include "macrofile/PackedRows.h"
 #include "macrofile/RowKinds.h"
+#include "macrofile/TextLooks.h"
 #include "macrofile/Texts.h"
 #include "schedule/Schedule.h"
 #include "util/KeyNames.h"
@@ -151,31 +153,6 @@ std::string NameFault(const std::string& name) {
   return control ? texts::kMacroNameControl : std::string();
 }
 
-struct LineColumn {
-  size_t line, column;  // from 1; the column counts characters, not bytes
-};
-
-LineColumn LineColumnAt(std::string_view text, size_t offset) {
-  offset = std::min(offset, text.size());
-  const std::string_view before = text.substr(0, offset);
-  const size_t line = 1 + static_cast<size_t>(std::count(before.begin(), before.end(), '\n'));
-  const size_t lineStart = before.rfind('\n') == std::string_view::npos ? 0 : before.rfind('\n') + 1;
-  size_t column = 1;
-  for (size_t i = lineStart; i < offset; ++i) {
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++column;
-  }
-  return {line, column};
-}
-
-// True when the byte at offset begins no well-formed UTF-8 character.
-bool StartsNoUtf8Character(std::string_view text, size_t offset) {
-  if (offset >= text.size()) return false;
-  const auto lead = static_cast<unsigned char>(text[offset]);
-  if (lead < 0x80) return false;
-  const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-  return !IsValidUtf8(text.substr(offset, length));
-}
-
 // The parser's events build the little that is kept (the top level and the settings) and one row
 // at a time. The first fault found while streaming is kept and the file is read on to its end, so
 // that a later syntax error, a foreign format or a newer version is told before that fault.
@@ -183,7 +160,7 @@ class MacroSax final : public nlohmann::json_sax<Json> {
  public:
   // No room is reserved on a guess (a count of "kind" texts before the syntax is checked let a
   // hostile file reserve hundreds of MiB): the rows grow as they are read.
-  MacroSax(std::string_view text, const MacroLimits& limits) : text_(text), limits_(limits) {}
+  MacroSax(const macrofile::TextLooks& text, const MacroLimits& limits) : text_(text), limits_(limits) {}
 
   bool null() override { return Value(nullptr); }
   bool boolean(bool v) override { return Value(v); }
@@ -213,7 +190,7 @@ class MacroSax final : public nlohmann::json_sax<Json> {
   std::string WhereNow() const;
   MacroReadResult Fail(std::string message) { return {std::nullopt, std::move(message)}; }
 
-  std::string_view text_;
+  const macrofile::TextLooks& text_;
   const MacroLimits& limits_;
   Json root_;
   std::vector<Json*> stack_;  // the open objects and arrays; nullptr for one not kept (an unknown key's)
@@ -224,7 +201,7 @@ class MacroSax final : public nlohmann::json_sax<Json> {
   Json row_;                // the row being read
   size_t rowFrame_ = 0;     // the stack depth of the open row + 1; 0 when none is open
   size_t rowCount_ = 0;
-  std::vector<StoredOperation> rowsRead_;
+  macrofile::PackedRows rowsRead_;
   std::string syntaxFault_, streamFault_;
   bool notObject_ = false, tooDeep_ = false;
   bool rowPng_ = false;  // the row's open key is "png"
@@ -347,13 +324,13 @@ void MacroSax::RowEnded() {
   if (!streamFault_.empty()) return;  // the message is decided; the rest is only read through
   if (rowCount_ > limits_.maxRows) {
     NoteFault(FillText(texts::kMacroFileTooManyRows, {IntToText(static_cast<int64_t>(limits_.maxRows))}));
-    std::vector<StoredOperation>().swap(rowsRead_);
+    rowsRead_.Clear();
     return;
   }
   StoredOperation row;
   std::string fault;
   if (macrofile::ReadRow(row_, rowCount_, row, fault)) {
-    rowsRead_.push_back(std::move(row));
+    rowsRead_.Add(row);
   } else {
     NoteFault(std::move(fault));
   }
@@ -361,15 +338,15 @@ void MacroSax::RowEnded() {
 
 bool MacroSax::parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) {
   // position counts the bytes read, the failing one included; one past the end is the end itself.
-  const LineColumn at = LineColumnAt(text_, position == 0 ? 0 : position - 1);
+  const macrofile::LineColumn at = text_.LineColumnAt(position == 0 ? 0 : position - 1);
   const std::string line = IntToText(static_cast<int64_t>(at.line));
   const std::string column = IntToText(static_cast<int64_t>(at.column));
   const char* pattern = texts::kMacroFileSyntax;
-  if (position > text_.size()) {
+  if (position > text_.Size()) {
     pattern = texts::kMacroFileTruncated;
   } else if (e.id == 406) {  // a number beyond what a double holds
     pattern = texts::kMacroFileNumberOverflow;
-  } else if (std::strstr(e.what(), "UTF-8") || StartsNoUtf8Character(text_, position - 1)) {
+  } else if (std::strstr(e.what(), "UTF-8") || text_.StartsNoUtf8CharacterAt(position - 1)) {
     // Inside a text the parser names the fault itself; elsewhere (a UTF-16 file's mark, a GBK
     // character outside quotes) the byte tells.
     pattern = texts::kMacroFileNotUtf8;
@@ -418,7 +395,7 @@ MacroReadResult MacroSax::Finish() {
     top.Refuse("rows", texts::kMacroFileMustBeRows);
     return Fail(fault);
   }
-  doc.rows = std::move(rowsRead_);
+  doc.rows = rowsRead_.Unpack();
   return {std::move(doc), {}};
 }
 
@@ -471,6 +448,17 @@ std::string MacroText(const MacroDocument& macro, const MacroLimits& limits, std
   return out;
 }
 
+template <class Feed>
+MacroReadResult Parse(const Feed& feed, const macrofile::TextLooks& looks, const MacroLimits& limits) {
+  try {
+    MacroSax sax(looks, limits);
+    feed(sax);
+    return sax.Finish();
+  } catch (const std::bad_alloc&) {
+    return {std::nullopt, texts::kMacroFileOutOfMemory};
+  }
+}
+
 }  // namespace
 
 MacroReadResult ParseMacroJson(std::string_view text, const MacroLimits& limits) {
@@ -481,13 +469,12 @@ MacroReadResult ParseMacroJson(std::string_view text, const MacroLimits& limits)
   // Editors on Windows like to start UTF-8 with a byte-order mark; JSON has no place for it.
   if (text.starts_with(kUtf8Bom)) text.remove_prefix(kUtf8Bom.size());
   if (IsBlank(text)) return {std::nullopt, texts::kMacroFileEmpty};
-  try {
-    MacroSax sax(text, limits);
-    Json::sax_parse(text.begin(), text.end(), &sax);
-    return sax.Finish();
-  } catch (const std::bad_alloc&) {
-    return {std::nullopt, texts::kMacroFileOutOfMemory};
-  }
+  const macrofile::TextInMemory looks(text);
+  return Parse([&](MacroSax& sax) { Json::sax_parse(text.begin(), text.end(), &sax); }, looks, limits);
+}
+
+MacroReadResult ParseMacroStream(std::istream& text, const macrofile::TextLooks& looks, const MacroLimits& limits) {
+  return Parse([&](MacroSax& sax) { Json::sax_parse(text, &sax); }, looks, limits);
 }
 
 std::string WriteMacroJson(const MacroDocument& macro, std::string* error, const MacroLimits& limits) {

@@ -3,8 +3,11 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -475,6 +478,34 @@ TEST_P(MacroFileBadFiles, AreRefusedWholeWithAMessageThatSaysWhatAndWhere) {
   const MacroReadResult r = ParseMacroJson(c.text, c.limits);
   EXPECT_FALSE(r.macro) << c.text;
   EXPECT_EQ(r.error, c.message) << c.text;
+}
+
+// A file is read a chunk at a time, never whole: the same fault, told at the same place. The text
+// is padded past one chunk where that keeps its meaning, so a place is also found in a later chunk.
+TEST_P(MacroFileBadFiles, AreRefusedTheSameWayFromAFile) {
+  const BadFileCase& c = GetParam();
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("xs-badfile-" + std::to_string(std::random_device{}()) + ".json");
+  for (const bool padded : {false, true}) {
+    std::string text = c.text;
+    std::string message = c.message;
+    if (padded) {
+      // 70,000 blank lines before the text move every line number on by as many.
+      const bool bom = text.starts_with("\xEF\xBB\xBF");
+      if (c.limits.maxBytes < (1u << 20) || message.find("第") == std::string::npos || bom) continue;
+      const size_t lines = 70000;
+      text = std::string(lines, '\n') + text;
+      const size_t at = message.find("第") + std::string("第").size();
+      const size_t end = message.find("行", at);
+      if (end == std::string::npos) continue;
+      message.replace(at, end - at, std::to_string(std::stoul(message.substr(at, end - at)) + lines));
+    }
+    { std::ofstream(path, std::ios::binary) << text; }
+    const MacroReadResult r = ReadMacroFile(path.string(), c.limits);
+    EXPECT_FALSE(r.macro) << (padded ? "padded " : "") << c.text;
+    EXPECT_EQ(r.error, message) << (padded ? "padded " : "") << c.text;
+  }
+  std::filesystem::remove(path);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MacroFileBadFiles, ::testing::ValuesIn(kBadFiles), CaseName<BadFileCase>);
