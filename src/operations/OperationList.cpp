@@ -243,7 +243,14 @@ bool OperationList::StorePlaceOf(int row) {
 void OperationList::CopySelected() {
   const int selected = SelectedRow();
   if (!IsRow(selected)) return;
-  const auto copyId = store_.CopyOperation(rows_[static_cast<size_t>(selected)].storeId);
+  const int place = selected + 1;
+  const int64_t source = StoreIdOf(selected);
+  // Copied and placed right below the row in one write. Where the places have no room left
+  // between the two rows, the copy is made first and every row placed again.
+  bool noRoom = false;
+  std::optional<int64_t> copyId =
+      store_.CopyOperationBetween(source, source, place < RowCount() ? StoreIdOf(place) : 0, &noRoom);
+  if (!copyId && noRoom) copyId = store_.CopyOperation(source);
   if (!copyId) {
     views_.ShowMessage(texts::kCopyRefused, MessageIcon::Error);
     return;
@@ -251,11 +258,9 @@ void OperationList::CopySelected() {
   // The copy shares the row's texts.
   Row copy = rows_[static_cast<size_t>(selected)];
   copy.storeId = copy.shownId = *copyId;
-  const int place = selected + 1;
   rows_.insert(rows_.begin() + place, copy);
-  // The store appended the copy; it goes right below the row only once its place is stored, and
-  // a copy that cannot be placed is taken back.
-  if (!StorePlaceOf(place)) {
+  // A copy that cannot be placed is taken back.
+  if (noRoom && !StoreOrder()) {
     store_.DeleteOperation(*copyId);
     Reload();
     views_.ShowMessage(texts::kCopyRefused, MessageIcon::Error);

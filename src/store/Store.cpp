@@ -449,17 +449,35 @@ bool Store::UpdateOperation(int64_t id, const StoredOperation& f) {
   });
 }
 
-std::optional<int64_t> Store::CopyOperation(int64_t id) {
+std::optional<int64_t> Store::CopyInWrite(int64_t id) {
   // Every field as stored, Nulls included.
   Statement s(db_,
               "INSERT INTO 数据存放 (类型, 坐标X, 坐标Y, 参数一, 参数二, 参数三, 延迟, 宏) "
               "SELECT 类型, 坐标X, 坐标Y, 参数一, 参数二, 参数三, 延迟, 宏 FROM 数据存放 WHERE ID = ?1");
   s.Int(1, id);
+  if (!s.Done() || sqlite3_changes(db_) == 0) return std::nullopt;
+  const int64_t copy = sqlite3_last_insert_rowid(db_);
+  if (!Statement(db_, "INSERT INTO 图像 (ID, PNG) SELECT ?2, PNG FROM 图像 WHERE ID = ?1").Int(1, id).Int(2, copy).Done()) {
+    return std::nullopt;
+  }
+  return copy;
+}
+
+std::optional<int64_t> Store::CopyOperation(int64_t id) {
   std::optional<int64_t> copy;
-  const bool copied = WriteStamped(MacroOf(db_, id), [&] {
-    if (!s.Done() || sqlite3_changes(db_) == 0) return false;
-    copy = sqlite3_last_insert_rowid(db_);
-    return Statement(db_, "INSERT INTO 图像 (ID, PNG) SELECT ?2, PNG FROM 图像 WHERE ID = ?1").Int(1, id).Int(2, *copy).Done();
+  const bool copied = WriteStamped(MacroOf(db_, id), [&] { return (copy = CopyInWrite(id)).has_value(); });
+  return copied ? copy : std::nullopt;
+}
+
+std::optional<int64_t> Store::CopyOperationBetween(int64_t id, int64_t afterId, int64_t beforeId, bool* noRoom) {
+  *noRoom = false;
+  const int64_t macroId = MacroOf(db_, id);
+  std::optional<int64_t> copy;
+  const bool copied = WriteStamped(macroId, [&] {
+    if (!(copy = CopyInWrite(id))) return false;
+    const Placed placed = PlaceInWrite(macroId, *copy, afterId, beforeId);
+    *noRoom = placed == Placed::NoRoom;
+    return placed == Placed::Done;
   });
   return copied ? copy : std::nullopt;
 }
@@ -485,29 +503,33 @@ bool Store::StoreOrder(int64_t macroId, std::span<const int64_t> idsInOrder) {
   });
 }
 
+Store::Placed Store::PlaceInWrite(int64_t macroId, int64_t id, int64_t afterId, int64_t beforeId) {
+  // At either end the row goes a step beyond its one neighbour (places may go below zero).
+  int64_t low = 0, high = 2 * kPlaceStep;
+  if (afterId) {
+    const auto after = PlaceOf(db_, macroId, afterId);
+    if (!after) return Placed::NoRoom;
+    low = *after;
+    high = low + 2 * kPlaceStep;
+  }
+  if (beforeId) {
+    const auto before = PlaceOf(db_, macroId, beforeId);
+    if (!before) return Placed::NoRoom;
+    high = *before;
+    if (!afterId) low = high - 2 * kPlaceStep;
+  }
+  if (high - low < 2) return Placed::NoRoom;  // every row is placed again
+  return Statement(db_, "UPDATE 数据存放 SET 顺序 = ?1 WHERE ID = ?2 AND 宏 = ?3")
+                 .Int(1, low + (high - low) / 2)
+                 .Int(2, id)
+                 .Int(3, macroId)
+                 .Changed()
+             ? Placed::Done
+             : Placed::Failed;
+}
+
 bool Store::PlaceBetween(int64_t macroId, int64_t id, int64_t afterId, int64_t beforeId) {
-  return WriteStamped(macroId, [&] {
-    // At either end the row goes a step beyond its one neighbour (places may go below zero).
-    int64_t low = 0, high = 2 * kPlaceStep;
-    if (afterId) {
-      const auto after = PlaceOf(db_, macroId, afterId);
-      if (!after) return false;
-      low = *after;
-      high = low + 2 * kPlaceStep;
-    }
-    if (beforeId) {
-      const auto before = PlaceOf(db_, macroId, beforeId);
-      if (!before) return false;
-      high = *before;
-      if (!afterId) low = high - 2 * kPlaceStep;
-    }
-    if (high - low < 2) return false;  // no room: every row is placed again
-    return Statement(db_, "UPDATE 数据存放 SET 顺序 = ?1 WHERE ID = ?2 AND 宏 = ?3")
-        .Int(1, low + (high - low) / 2)
-        .Int(2, id)
-        .Int(3, macroId)
-        .Changed();
-  });
+  return WriteStamped(macroId, [&] { return PlaceInWrite(macroId, id, afterId, beforeId) == Placed::Done; });
 }
 
 std::vector<StoredMacro> Store::ReadMacros() {

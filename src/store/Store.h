@@ -98,6 +98,10 @@ class Store {
   // nothing written, when there is no room between their places or one of them has none (rows
   // made before places were kept): the caller then places every row with StoreOrder.
   bool PlaceBetween(int64_t macroId, int64_t id, int64_t afterId, int64_t beforeId);
+  // CopyOperation and PlaceBetween in one write (one sync instead of two): the copy of id goes
+  // between afterId and beforeId. nullopt, and nothing written, when either fails; *noRoom tells
+  // that the place was the only fault (the caller then copies and places every row).
+  std::optional<int64_t> CopyOperationBetween(int64_t id, int64_t afterId, int64_t beforeId, bool* noRoom);
 
   // 宏: the macros in the order they were made, with their row counts.
   std::vector<StoredMacro> ReadMacros();
@@ -158,6 +162,10 @@ class Store {
   bool WriteStamped(int64_t macroId, const std::function<bool()>& write);
   // An INSERT of a row of the macro, stamped: the new record's ID.
   std::optional<int64_t> InsertStamped(int64_t macroId, Statement& insert);
+  // The copy of CopyOperation, and the place of PlaceBetween, inside a write already begun.
+  std::optional<int64_t> CopyInWrite(int64_t id);
+  enum class Placed { Done, NoRoom, Failed };
+  Placed PlaceInWrite(int64_t macroId, int64_t id, int64_t afterId, int64_t beforeId);
 
   sqlite3* db_ = nullptr;
   std::function<std::string()> now_;

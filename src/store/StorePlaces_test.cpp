@@ -1,5 +1,5 @@
 // Places of rows (顺序): appended rows take the place after the last one, so that a move or a
-// copy writes only the row that moved (PlaceBetween), and rows without a place (older files,
+// copy writes only the row that moved (PlaceBetween, CopyOperationBetween), and rows without a place (older files,
 // other tools) keep coming last in ID order.
 #include <gtest/gtest.h>
 
@@ -67,15 +67,21 @@ TEST_F(StorePlaces, WithoutRoomOrPlacesNothingIsWrittenAndStoreOrderPlacesEveryR
   EXPECT_FALSE(store.PlaceBetween(kFirstMacroId, 1, 2, 5)) << "a neighbour of another macro";
   EXPECT_FALSE(store.PlaceBetween(kFirstMacroId, 5, 1, 2)) << "a row of another macro";
   EXPECT_FALSE(store.PlaceBetween(kFirstMacroId, 1, 2, 99)) << "no such neighbour";
-  // Copies into one gap halve it each time until there is no room left.
+  bool noRoom = true;
+  EXPECT_FALSE(store.CopyOperationBetween(99, 1, 2, &noRoom)) << "no such row";
+  EXPECT_FALSE(noRoom);
+  // Copies into one gap (copied and placed in one write) halve it each time until there is no
+  // room left; the copy that finds none is not written at all.
   int copies = 0;
   for (int64_t above = 1;; ++copies) {
-    const auto copy = store.CopyOperation(1);
-    ASSERT_TRUE(copy);
-    if (!store.PlaceBetween(kFirstMacroId, *copy, above, 2)) {
-      ASSERT_TRUE(store.DeleteOperation(*copy));
+    const std::string rows = QueryText(path, "SELECT count(*) FROM 数据存放");
+    const auto copy = store.CopyOperationBetween(1, above, 2, &noRoom);
+    if (!copy) {
+      EXPECT_TRUE(noRoom);
+      EXPECT_EQ(QueryText(path, "SELECT count(*) FROM 数据存放"), rows) << "nothing written";
       break;
     }
+    EXPECT_EQ(IdsOf()[static_cast<size_t>(copies) + 1], *copy) << "right below the one copied before";
     above = *copy;
   }
   EXPECT_EQ(copies, 32) << "room for 32 halvings of a step";
