@@ -15,7 +15,7 @@ void PrepareControls(FakeViews& v) {
   v.SetItems(Control::WaitState, Items(texts::kScreenWaitStates));
   v.SetItems(Control::WaitOnTimeout, Items(texts::kWaitOutcomes));
   v.SetItems(Control::WindowWaitState, Items(texts::kWindowWaitStates));
-  v.SetItems(Control::WindowWaitOnTimeout, Items(texts::kWaitOutcomes));
+  v.SetItems(Control::WindowWaitOnTimeout, Items(texts::kWaitOutcomesShort));
   v.title = texts::kTitle;
 }
 

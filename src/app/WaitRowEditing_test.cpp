@@ -200,7 +200,7 @@ TEST_F(WaitRowEdits, TheWindowWaitsBoxesHaveTheirDefaultsFromStartUp) {
   EXPECT_EQ(Caption(Control::WindowWaitAdd), "添加等待窗口");
   EXPECT_EQ(f.views.Text(Control::WindowWaitState), "出现");
   EXPECT_EQ(f.views.Text(Control::WindowWaitTimeoutMs), "10000");
-  EXPECT_EQ(f.views.Text(Control::WindowWaitOnTimeout), "停止运行");
+  EXPECT_EQ(f.views.Text(Control::WindowWaitOnTimeout), "停止");
 }
 
 }  // namespace

@@ -41,6 +41,9 @@ inline constexpr char kWaitSkip[] = "跳过";
 inline constexpr const char* kScreenWaitStates[] = {kWaitAppears, kWaitGone};
 inline constexpr const char* kWindowWaitStates[] = {kWaitAppears, kWaitActive, kWaitGone};
 inline constexpr const char* kWaitOutcomes[] = {kWaitStop, kWaitSkip};
+// The same two as the list's 参数三 writes them ("出现 停止"), where a box has no room for more.
+inline constexpr char kWaitStopShort[] = "停止";
+inline constexpr const char* kWaitOutcomesShort[] = {kWaitStopShort, kWaitSkip};
 inline constexpr char kAddColorWaitCaption[] = "添加等待颜色";
 inline constexpr char kAddImageWaitCaption[] = "添加等待图像";
 inline constexpr char kAddWindowWaitCaption[] = "添加等待窗口";

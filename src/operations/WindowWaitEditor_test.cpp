@@ -25,7 +25,7 @@ class WindowWaitEditorTest : public ::xs::testing::OperationsRig {
   void SetUp() override {
     OperationsRig::SetUp();
     views.SetItems(Control::WindowWaitState, ::xs::testing::Items(texts::kWindowWaitStates));
-    views.SetItems(Control::WindowWaitOnTimeout, ::xs::testing::Items(texts::kWaitOutcomes));
+    views.SetItems(Control::WindowWaitOnTimeout, ::xs::testing::Items(texts::kWaitOutcomesShort));
     views.SetItems(Control::ProcessCombo, {"game.exe", "QQ.exe"});
     views.SetSelection(Control::ProcessCombo, 1);
     waits.OnOpened();
@@ -47,13 +47,13 @@ TEST_F(WindowWaitEditorTest, MakesAWaitForTheChosenProcessFromTheBoxesBesideIt) 
     Cells fields;
   };
   const Case cases[] = {
-      {"the defaults: any title, 出现, 停止运行", "", "出现", "停止运行", "10000",
+      {"the defaults: any title, 出现, 停止", "", "出现", "停止", "10000",
        WindowWait("QQ.exe", "", WaitState::Appears, 10000, WaitTimeout::Stop),
        {"等待窗口", "", "", "QQ.exe", "", "出现 停止", "10000"}},
       {"a title, 激活, 跳过", "聊天 窗口", "激活", "跳过", "500",
        WindowWait("QQ.exe", "聊天 窗口", WaitState::Active, 500, WaitTimeout::Skip),
        {"等待窗口", "", "", "QQ.exe", "聊天 窗口", "激活 跳过", "500"}},
-      {"消失 for a day", "", "消失", "停止运行", "86400000",
+      {"消失 for a day", "", "消失", "停止", "86400000",
        WindowWait("QQ.exe", "", WaitState::Gone, 86'400'000, WaitTimeout::Stop),
        {"等待窗口", "", "", "QQ.exe", "", "消失 停止", "86400000"}},
   };

@@ -95,7 +95,7 @@ enum class Control {
   WindowWaitTitle,      // a text the title must contain (empty: any)
   WindowWaitState,      // 0 "出现", 1 "激活", 2 "消失"
   WindowWaitTimeoutMs,
-  WindowWaitOnTimeout,  // 0 "停止运行", 1 "跳过"
+  WindowWaitOnTimeout,  // 0 "停止", 1 "跳过" (the list's words: no room for "停止运行")
   WindowWaitAdd,        // "添加等待窗口", "修改等待窗口" while a row is edited
 };
 
