@@ -166,7 +166,8 @@ void ScreenWaitEditor::OnAddImage() {
   int filled = 0;
   bool numbers = true;
   for (int i = 0; i < 4; ++i) {
-    const std::string_view text = Trimmed(views_.Text(boxes[i]));
+    const std::string box = views_.Text(boxes[i]);
+    const std::string_view text = Trimmed(box);
     if (text.empty()) continue;
     ++filled;
     const auto v = ParseInt32(text);
