@@ -12,6 +12,10 @@ void PrepareControls(FakeViews& v) {
   v.SetItems(Control::MouseType, Items(texts::kMouseTypes));
   v.SetItems(Control::MouseButton, Items(texts::kMouseButtons));
   v.SetItems(Control::MouseAction, Items(texts::kMouseActions));
+  v.SetItems(Control::WaitState, Items(texts::kScreenWaitStates));
+  v.SetItems(Control::WaitOnTimeout, Items(texts::kWaitOutcomes));
+  v.SetItems(Control::WindowWaitState, Items(texts::kWindowWaitStates));
+  v.SetItems(Control::WindowWaitOnTimeout, Items(texts::kWaitOutcomesShort));
   v.title = texts::kTitle;
 }
 

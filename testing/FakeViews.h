@@ -37,6 +37,7 @@ class FakeViews : public Views {
   void SetEnabled(Control c, bool enabled) override;
   HotKey HotKeyOf(Control c) override { return controls[c].hotKey; }
   void SetHotKey(Control c, const HotKey& key) override { controls[c].hotKey = key; }
+  void ShowImage(Control c, const Image& image) override { images[c] = image; }
   bool Checked(Control c) override { return controls[c].checked; }
   void SetChecked(Control c, bool checked) override { controls[c].checked = checked; }
   int Selection(Control c) override;
@@ -73,6 +74,7 @@ class FakeViews : public Views {
   std::vector<std::string> LogLines() const;
 
   std::map<Control, ControlState> controls;
+  std::map<Control, Image> images;  // what each picture control shows
   std::string title;
   int page = 0;
   int listRowCount = 0;

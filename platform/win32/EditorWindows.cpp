@@ -4,6 +4,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "Controls.h"
@@ -59,6 +61,29 @@ EditorInfo InfoOf(EditorKind kind) {
 
 }  // namespace
 
+void DrawPicture(HDC dc, const RECT& box, const Image& picture) {
+  FillRect(dc, &box, GetSysColorBrush(COLOR_BTNFACE));
+  if (picture.Empty()) return;
+  const int boxW = box.right - box.left, boxH = box.bottom - box.top;
+  // The largest scale that fits, as a fraction num/den (a picture larger than the box shrinks).
+  int num = boxW, den = picture.width;
+  if (static_cast<int64_t>(boxH) * picture.width < static_cast<int64_t>(boxW) * picture.height) {
+    num = boxH;
+    den = picture.height;
+  }
+  const int w = std::max(1, MulDiv(picture.width, num, den)), h = std::max(1, MulDiv(picture.height, num, den));
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = picture.width;
+  info.bmiHeader.biHeight = -picture.height;  // rows from the top down, as Image keeps them
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;  // 0x00RRGGBB is B, G, R, 0 in memory, as a 32-bit DIB wants
+  info.bmiHeader.biCompression = BI_RGB;
+  SetStretchBltMode(dc, COLORONCOLOR);
+  StretchDIBits(dc, box.left + (boxW - w) / 2, box.top + (boxH - h) / 2, w, h, 0, 0, picture.width, picture.height,
+                picture.pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+}
+
 EditorWindows::EditorWindows(App& app, Win32Views& views) : app_(app), views_(views) {
   for (size_t i = 0; i < slots_.size(); ++i) {
     slots_[i].owner = this;
@@ -72,14 +97,17 @@ EditorWindows::~EditorWindows() {
 }
 
 void EditorWindows::Open(EditorKind kind) {
-  if (!Show(kind)) app_.Editor(RowKindOf(kind)).CancelEdit();
+  if (Show(kind)) return;
+  app_.Editor(RowKindOf(kind)).CancelEdit();
+  if (kind == EditorKind::Mouse) app_.ScreenWaits().CancelEdit();
 }
 
 void EditorWindows::OpenToEditSelectedRow() {
   const auto rowKind = app_.EditorForSelectedRow();
   if (!rowKind) return;
-  // A "窗口复位" row is edited on the main window's settings page, which the core shows.
-  if (*rowKind != RowKind::Place) Show(EditorOf(*rowKind));
+  // "窗口复位" and "等待窗口" rows are edited on the main window's settings page, which the core
+  // shows.
+  if (!app_.SelectedRowEditedOnSettingsPage()) Show(EditorOf(*rowKind));
   app_.BeginEditSelectedRow();
 }
 
@@ -117,7 +145,8 @@ bool EditorWindows::Show(EditorKind kind) {
     case EditorKind::Mouse:
       // Without the timer the editor still works; only the live pointer labels stand still.
       if (!SetTimer(hwnd, kPointerTimerId, kPointerTickMs, nullptr)) ReportFailure(L"SetTimer of the mouse editor");
-      app_.Mouse().OnOpened();
+      EditCtl_SetLimit(GetDlgItem(hwnd, kWaitColor), 7);  // "#RRGGBB"
+      app_.OnMouseEditorOpened();
       break;
     case EditorKind::Keys:
       EditCtl_SetLimit(GetDlgItem(hwnd, kConvertIn), 1);
@@ -150,8 +179,19 @@ LRESULT EditorWindows::Handle(Slot& slot, UINT msg, WPARAM wp, LPARAM lp) {
       OnCommand(slot.kind, LOWORD(wp), HIWORD(wp));
       return 0;
     case WM_TIMER:
-      if (wp == kPointerTimerId && slot.kind == EditorKind::Mouse) app_.Mouse().OnPointerTick();
+      if (wp == kPointerTimerId && slot.kind == EditorKind::Mouse) {
+        app_.Mouse().OnPointerTick();
+        app_.ScreenWaits().OnPointerTick();
+      }
       return 0;
+    case WM_DRAWITEM: {
+      const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
+      if (slot.kind == EditorKind::Mouse && item.CtlID == kWaitPicture) {
+        DrawPicture(item.hDC, item.rcItem, views_.ImageOf(Control::WaitPicture));
+        return TRUE;
+      }
+      break;
+    }
     case WM_DPICHANGED: {
       const UINT dpi = HIWORD(wp);
       const RECT* r = reinterpret_cast<const RECT*>(lp);
@@ -167,6 +207,7 @@ LRESULT EditorWindows::Handle(Slot& slot, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_DESTROY:
       KillTimer(hwnd, kPointerTimerId);
+      if (slot.kind == EditorKind::Mouse) app_.OnMouseEditorClosed();
       views_.Attach(InfoOf(slot.kind).surface, nullptr);
       return 0;
     case WM_NCDESTROY: {
@@ -185,6 +226,8 @@ void EditorWindows::OnCommand(EditorKind kind, int id, int code) {
     case EditorKind::Mouse:
       if (id == kMouseType && code == CBN_SELCHANGE) app_.Mouse().OnTypeChanged();
       if (id == kMouseAdd && code == BN_CLICKED) app_.Mouse().OnAdd();
+      if (id == kWaitColorAdd && code == BN_CLICKED) app_.ScreenWaits().OnAddColor();
+      if (id == kWaitImageAdd && code == BN_CLICKED) app_.ScreenWaits().OnAddImage();
       break;
     case EditorKind::Keys:
       if (id == kConvertIn && code == EN_CHANGE) app_.Keys().OnConverterChanged();

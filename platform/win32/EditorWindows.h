@@ -21,6 +21,10 @@ inline constexpr wchar_t kDelayEditorClass[] = L"XsDelayEditor";
 // waking the thread a thousand times a second.
 inline constexpr UINT kPointerTickMs = 30;
 
+// The mouse editor's picture: drawn as large as the box holds it without changing its shape, each
+// pixel a block (no smoothing: the user sees the pixels a wait compares), on the face colour.
+void DrawPicture(HDC dc, const RECT& box, const Image& picture);
+
 class EditorWindows {
  public:
   EditorWindows(App& app, Win32Views& views);

@@ -69,6 +69,15 @@ constexpr ControlDef kMain[] = {
     {Kind::Button, kSaveRunMode, L"设置", 152, 98, 80, 32, kModeGroup},
     // In the free strip right of the groups, beside the reset area it reads from; two lines.
     {Kind::Button, kAddPlace, L"添加复位操作", 729, 35, 62, 44, kPage1, BS_MULTILINE},
+    // Below it in the same strip, as it takes the process chosen in 组合框1: a window wait. No
+    // room for labels beside the boxes: the combos' entries say what they are.
+    {Kind::Label, kWindowWaitTitleLabel, L"标题含：", 729, 84, 62, 16, kPage1},
+    {Kind::Edit, kWindowWaitTitle, L"", 729, 100, 62, 20, kPage1},
+    {Kind::ComboList, kWindowWaitState, L"", 729, 123, 62, 20, kPage1, 0, texts::kWindowWaitStates},
+    {Kind::NumberEdit, kWindowWaitTimeoutMs, L"", 729, 146, 38, 20, kPage1},
+    {Kind::Label, kWindowWaitMsLabel, L"毫秒", 769, 149, 24, 16, kPage1},
+    {Kind::ComboList, kWindowWaitOnTimeout, L"", 729, 169, 62, 20, kPage1, 0, texts::kWaitOutcomesShort},
+    {Kind::Button, kWindowWaitAdd, L"添加等待窗口", 729, 192, 62, 44, kPage1, BS_MULTILINE},
 
     // Page 2 "宏管理": the macro list, its buttons, and the options of the current macro. Later
     // options join the group below the pause.
@@ -149,6 +158,42 @@ constexpr ControlDef kMouse[] = {
     // The notches of a "鼠标滚轮" row, in the free corner left of the button.
     {Kind::Label, kMouseNotchesLabel, L"滚动格数：", 8, 132, 90, 16, 0},
     {Kind::NumberEdit, kMouseNotches, L"", 8, 152, 80, 20, 0},
+    // The colour under the cursor and the capture key, in the free corner right of the button.
+    {Kind::Label, kMouseLiveColorLabel, L"颜色：", 222, 138, 36, 20, 0},
+    {Kind::Label, kMouseLiveColor, L"", 258, 138, 64, 20, 0},
+    {Kind::Label, kWaitCaptureKey, L"", 222, 162, 100, 20, 0},
+    // Colour and image waits, below everything that was there, in the window made taller for them.
+    {Kind::Group, kWaitGroup, L"等待颜色 / 等待图像", 4, 190, 318, 250, 0},
+    {Kind::Label, kWaitPointXLabel, L"点X：", 8, 22, 36, 20, kWaitGroup},
+    {Kind::NumberEdit, kWaitPointX, L"", 44, 20, 52, 20, kWaitGroup},
+    {Kind::Label, kWaitPointYLabel, L"点Y：", 102, 22, 36, 20, kWaitGroup},
+    {Kind::NumberEdit, kWaitPointY, L"", 138, 20, 58, 20, kWaitGroup},
+    {Kind::Label, kWaitColorLabel, L"颜色：", 202, 22, 36, 20, kWaitGroup},
+    {Kind::Edit, kWaitColor, L"", 238, 20, 72, 20, kWaitGroup},
+    {Kind::Label, kWaitToleranceLabel, L"容差：", 8, 48, 36, 20, kWaitGroup},
+    {Kind::NumberEdit, kWaitTolerance, L"", 44, 46, 52, 20, kWaitGroup},
+    {Kind::Label, kWaitStateLabel, L"状态：", 102, 48, 36, 20, kWaitGroup},
+    {Kind::ComboList, kWaitState, L"", 138, 46, 58, 20, kWaitGroup, 0, texts::kScreenWaitStates},
+    {Kind::Label, kWaitOnTimeoutLabel, L"超时：", 202, 48, 36, 20, kWaitGroup},
+    {Kind::ComboList, kWaitOnTimeout, L"", 238, 46, 72, 20, kWaitGroup, 0, texts::kWaitOutcomes},
+    {Kind::Label, kWaitTimeoutLabel, L"时限毫秒：", 8, 74, 60, 20, kWaitGroup},
+    {Kind::NumberEdit, kWaitTimeoutMs, L"", 68, 72, 62, 20, kWaitGroup},
+    {Kind::Label, kWaitCaptureWidthLabel, L"截取宽：", 138, 74, 48, 20, kWaitGroup},
+    {Kind::NumberEdit, kWaitCaptureWidth, L"", 186, 72, 36, 20, kWaitGroup},
+    {Kind::Label, kWaitCaptureHeightLabel, L"高：", 230, 74, 24, 20, kWaitGroup},
+    {Kind::NumberEdit, kWaitCaptureHeight, L"", 254, 72, 36, 20, kWaitGroup},
+    {Kind::Label, kWaitMinMatchLabel, L"匹配%：", 8, 100, 50, 20, kWaitGroup},
+    {Kind::NumberEdit, kWaitMinMatch, L"", 58, 98, 38, 20, kWaitGroup},
+    {Kind::CheckBox, kWaitMoveTo, L"找到后移动鼠标到图像中心", 102, 98, 208, 20, kWaitGroup},
+    {Kind::Label, kWaitRegionLabel, L"搜索区域 X、Y、宽、高（都不填为全屏）：", 8, 126, 300, 16, kWaitGroup},
+    {Kind::NumberEdit, kWaitRegionX, L"", 8, 144, 70, 20, kWaitGroup},
+    {Kind::NumberEdit, kWaitRegionY, L"", 82, 144, 70, 20, kWaitGroup},
+    {Kind::NumberEdit, kWaitRegionWidth, L"", 156, 144, 70, 20, kWaitGroup},
+    {Kind::NumberEdit, kWaitRegionHeight, L"", 230, 144, 70, 20, kWaitGroup},
+    {Kind::Picture, kWaitPicture, L"", 8, 170, 72, 72, kWaitGroup},
+    {Kind::Label, kWaitPictureSize, L"", 88, 172, 220, 20, kWaitGroup},
+    {Kind::Button, kWaitColorAdd, L"添加等待颜色", 88, 200, 106, 32, kWaitGroup},
+    {Kind::Button, kWaitImageAdd, L"添加等待图像", 202, 200, 106, 32, kWaitGroup},
 };
 
 constexpr ControlDef kKeys[] = {
@@ -253,6 +298,7 @@ ClassAndStyle ClassOf(Kind k) {
     case Kind::List:
       return {WC_LISTVIEWW, LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | WS_TABSTOP, WS_EX_CLIENTEDGE};
     case Kind::HotKey: return {HOTKEY_CLASSW, WS_TABSTOP, 0};
+    case Kind::Picture: return {L"STATIC", SS_OWNERDRAW, WS_EX_STATICEDGE};
     case Kind::Page: break;
   }
   return {L"STATIC", 0, 0};

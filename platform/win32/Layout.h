@@ -26,6 +26,7 @@ enum class Kind {
   ComboList,   // drop-down list of the row's items
   List,        // report list view (owner data)
   HotKey,      // the system's hot-key control
+  Picture,     // a framed box its window draws (SS_OWNERDRAW): the mouse editor's picture
 };
 
 // One row of a layout: position relative to the parent row (0 = the window's client area).
@@ -135,6 +136,14 @@ enum MainId : int {
   kScheduleHint,
   kScheduleEnabled,  // "启用定时启动"
   kSaveSchedule,     // "保存定时"
+  // Page 1, under "添加复位操作": a window wait for the process chosen in 组合框1.
+  kWindowWaitTitleLabel,
+  kWindowWaitTitle,
+  kWindowWaitState,
+  kWindowWaitTimeoutMs,
+  kWindowWaitMsLabel,
+  kWindowWaitOnTimeout,
+  kWindowWaitAdd,  // "添加等待窗口"
   // Items of the row menu, in their order.
   kMenuDelete = 900,  // "删除"
   kMenuEdit,          // "修改"
@@ -148,6 +157,13 @@ enum MouseId : int {
   kMouseTypeLabel = 200, kMouseType, kMouseButtonLabel, kMouseButton, kMouseActionLabel, kMouseAction,
   kMouseXLabel, kMouseX, kMouseYLabel, kMouseY, kMouseLiveXLabel, kMouseLiveX, kMouseLiveYLabel,
   kMouseLiveY, kMouseAdd, kMouseNotchesLabel, kMouseNotches,
+  // The colour under the cursor and the capture key, then the colour and image waits.
+  kMouseLiveColorLabel, kMouseLiveColor, kWaitCaptureKey, kWaitGroup,
+  kWaitPointXLabel, kWaitPointX, kWaitPointYLabel, kWaitPointY, kWaitColorLabel, kWaitColor,
+  kWaitToleranceLabel, kWaitTolerance, kWaitStateLabel, kWaitState, kWaitOnTimeoutLabel, kWaitOnTimeout,
+  kWaitTimeoutLabel, kWaitTimeoutMs, kWaitCaptureWidthLabel, kWaitCaptureWidth, kWaitCaptureHeightLabel,
+  kWaitCaptureHeight, kWaitMinMatchLabel, kWaitMinMatch, kWaitMoveTo, kWaitRegionLabel, kWaitRegionX,
+  kWaitRegionY, kWaitRegionWidth, kWaitRegionHeight, kWaitPicture, kWaitPictureSize, kWaitColorAdd, kWaitImageAdd,
 };
 enum KeyId : int {
   kKey1Label = 300, kKey1, kKey2Label, kKey2, kKey3Label, kKey3, kConvertLabel, kConvertIn, kConvertOut,
@@ -175,7 +191,9 @@ std::span<const ListColumnDef> ColumnsOf(int listId);
 
 // Outer sizes at 96 DPI.
 inline constexpr SIZE kMainSize{805, 446};
-inline constexpr SIZE kMouseEditorSize{339, 224};
+// The mouse editor is 256 taller than its first design (339 x 224): the colour and image waits
+// stand below everything that was there.
+inline constexpr SIZE kMouseEditorSize{339, 480};
 // The key editor is 205 taller than its first design (280 x 295): its text row's box and button,
 // then the buttons of the rows that hold one key, stand below everything that was there.
 inline constexpr SIZE kKeyEditorSize{280, 500};

@@ -221,6 +221,7 @@ void MainWindow::OnCommand(int id, int code) {
     case kClearPosition: app_.Positions().ClearPosition(); break;
     case kResetWindow: app_.Positions().ResetWindow(); break;
     case kAddPlace: app_.Place().OnAdd(); break;
+    case kWindowWaitAdd: app_.WindowWaits().OnAdd(); break;
     case kShowPosition: app_.Locator().ShowWindowPosition(); break;
     case kSaveInterval: app_.Settings().SaveLoopInterval(); break;
     case kSaveRunMode: app_.Settings().SaveRunMode(); break;

@@ -29,6 +29,7 @@
 #include "Dialogs.h"
 #include "app/Texts.h"
 #include "operations/Texts.h"
+#include "operations/WaitRows.h"
 #include "macrofile/MacroFile.h"
 #include "settings/Texts.h"
 
@@ -503,7 +504,7 @@ TEST_F(MainWindowTest, EditorsOpenOnceAtTheirSizesAndKeepTheirValues) {
     const wchar_t* cls;
     SIZE size;
   } editors[] = {
-      {EditorKind::Mouse, L"XsMouseEditor", {339, 224}},
+      {EditorKind::Mouse, L"XsMouseEditor", {339, 480}},
       {EditorKind::Keys, L"XsKeyEditor", {280, 500}},
       {EditorKind::Delay, L"XsDelayEditor", {226, 141}},
   };
@@ -821,6 +822,271 @@ TEST_F(MainWindowTest, EditingAPlaceRowShowsPage1UntilThePageIsLeft) {
   ClickTab(0);
   EXPECT_EQ(V().CurrentPage(), 0);
   EXPECT_EQ(Ctl_GetText(Item(kAddPlace)), L"添加复位操作");
+}
+
+// ---- Wait rows: the boxes that make them, their picture, and "修改" of them ----
+
+// The width a text takes in a control's font.
+int TextWidth(HWND control, const std::wstring& text) {
+  const HDC dc = GetDC(control);
+  const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(control, dc);
+  return size.cx;
+}
+
+// Every caption and every combo entry of the controls is seen whole: a label's text within its
+// width, a check box's beside its box, a button's within its frame (on two lines when it has
+// them), a drop-down list's entries left of its arrow.
+void ExpectCaptionsFit(HWND window, std::span<const ControlDef> table, const std::vector<int>& ids, UINT dpi) {
+  for (const ControlDef& row : table) {
+    if (std::find(ids.begin(), ids.end(), row.id) == ids.end()) continue;
+    const HWND c = GetDlgItem(window, row.id);
+    const int width = RectInParent(c).right - RectInParent(c).left;
+    switch (row.kind) {
+      case Kind::Label: EXPECT_LE(TextWidth(c, Ctl_GetText(c)), width) << row.id; break;
+      case Kind::CheckBox:
+        EXPECT_LE(TextWidth(c, row.caption) + GetSystemMetricsForDpi(SM_CXMENUCHECK, dpi) + Scale(6, dpi), width) << row.id;
+        break;
+      case Kind::Button: {
+        const int lines = (row.extraStyle & BS_MULTILINE) ? 2 : 1;
+        EXPECT_LE(TextWidth(c, row.caption), lines * (width - Scale(6, dpi))) << row.id;
+        break;
+      }
+      case Kind::ComboList:
+        for (const char* item : row.items)
+          EXPECT_LE(TextWidth(c, Widen(item)), width - GetSystemMetricsForDpi(SM_CXVSCROLL, dpi) - Scale(4, dpi))
+              << row.id << " " << item;
+        break;
+      default: break;
+    }
+  }
+}
+
+// No two controls of the list overlap, and none of them overlaps a control of `others`.
+void ExpectNoOverlap(HWND window, const std::vector<int>& ids, const std::vector<int>& others) {
+  for (size_t i = 0; i < ids.size(); ++i) {
+    const RECT a = RectInParent(GetDlgItem(window, ids[i]));
+    std::vector<int> against(others);
+    against.insert(against.end(), ids.begin() + static_cast<std::ptrdiff_t>(i) + 1, ids.end());
+    for (const int other : against) {
+      const RECT b = RectInParent(GetDlgItem(window, other));
+      RECT both{};
+      EXPECT_FALSE(IntersectRect(&both, &a, &b)) << ids[i] << " covers " << other;
+    }
+  }
+}
+
+TEST_F(MainWindowTest, TheWindowWaitStandsInTheStripUnderTheResetButtonCoveringNothing) {
+  const Expected cases[] = {
+      {"title label", kWindowWaitTitleLabel, L"标题含：", 732, 151, 62, 16},
+      {"title", kWindowWaitTitle, L"", 732, 167, 62, 20},
+      {"state", kWindowWaitState, nullptr, 732, 190, 62, -1},
+      {"time limit", kWindowWaitTimeoutMs, L"10000", 732, 213, 38, 20},
+      {"ms label", kWindowWaitMsLabel, L"毫秒", 772, 216, 24, 16},
+      {"on time out", kWindowWaitOnTimeout, nullptr, 732, 236, 62, -1},
+      {"add", kWindowWaitAdd, L"添加等待窗口", 732, 259, 62, 44},
+  };
+  RECT client{};
+  GetClientRect(main_, &client);
+  RECT pages = RectInParent(Item(kTab));
+  SendMessageW(Item(kTab), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&pages));
+  std::vector<int> added;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    added.push_back(c.id);
+    const HWND w = Item(c.id);
+    ASSERT_NE(w, nullptr);
+    const RECT r = RectInParent(w);
+    EXPECT_EQ(r.left, S(c.x));
+    EXPECT_EQ(r.top, S(c.y));
+    EXPECT_EQ(r.right - r.left, S(c.w));
+    if (c.h >= 0) {
+      EXPECT_EQ(r.bottom - r.top, S(c.h));
+    }
+    if (c.caption) {
+      EXPECT_EQ(Ctl_GetText(w), c.caption);
+    }
+    RECT closed = r;
+    if (c.h < 0) closed.bottom = closed.top + S(20);
+    for (const RECT& outer : {client, pages}) {
+      EXPECT_GE(closed.left, outer.left);
+      EXPECT_GE(closed.top, outer.top);
+      EXPECT_LE(closed.right, outer.right);
+      EXPECT_LE(closed.bottom, outer.bottom);
+    }
+  }
+  std::vector<int> page1;
+  for (const ControlDef& row : MainLayout())
+    if (row.kind != Kind::Page && Place(MainLayout(), row).page == 1 &&
+        std::find(added.begin(), added.end(), row.id) == added.end() && row.kind != Kind::ComboEdit)
+      page1.push_back(row.id);
+  // The combos' windows include their dropped lists; their closed faces are checked above.
+  ExpectNoOverlap(main_, {kWindowWaitTitleLabel, kWindowWaitTitle, kWindowWaitTimeoutMs, kWindowWaitMsLabel, kWindowWaitAdd},
+                  page1);
+  ExpectCaptionsFit(main_, MainLayout(), added, dpi_);
+  EXPECT_EQ(V().Text(Control::WindowWaitState), "出现");
+  EXPECT_EQ(V().ItemText(Control::WindowWaitState, 1), "激活");
+  EXPECT_EQ(V().Text(Control::WindowWaitOnTimeout), "停止");
+  ClickTab(1);
+  EXPECT_TRUE(IsWindowVisible(Item(kWindowWaitAdd)));
+  ClickTab(0);
+  EXPECT_FALSE(IsWindowVisible(Item(kWindowWaitAdd)));
+}
+
+TEST_F(MainWindowTest, TheMouseEditorGrewForTheWaitsWithoutMovingAControl) {
+  program_->Editors().Open(EditorKind::Mouse);
+  const HWND mouse = program_->Editors().Window(EditorKind::Mouse);
+  ASSERT_NE(mouse, nullptr);
+  const UINT dpi = GetDpiForWindow(mouse);
+  RECT client{};
+  GetClientRect(mouse, &client);
+  std::vector<int> first, added, addedOutsideTheGroup;
+  for (const ControlDef& row : MouseEditorLayout()) {
+    const HWND c = GetDlgItem(mouse, row.id);
+    ASSERT_NE(c, nullptr) << row.id;
+    const RECT r = RectInParent(c);
+    if (row.id <= kMouseNotches) {
+      // Where the first design put it.
+      const RECT want = Place(MouseEditorLayout(), row).rect;
+      EXPECT_EQ(r.left, Scale(want.left, dpi)) << row.id;
+      EXPECT_EQ(r.top, Scale(want.top, dpi)) << row.id;
+      first.push_back(row.id);
+      continue;
+    }
+    added.push_back(row.id);
+    if (row.id != kWaitGroup) addedOutsideTheGroup.push_back(row.id);
+    const int bottom = row.kind == Kind::ComboList ? r.top + Scale(row.h, dpi) : r.bottom;
+    EXPECT_GE(r.left, 0) << row.id;
+    EXPECT_LE(r.right, client.right) << row.id;
+    EXPECT_LE(bottom, client.bottom) << row.id;
+  }
+  std::vector<int> firstClosed;  // the combos' windows reach down over their dropped lists
+  for (const ControlDef& row : MouseEditorLayout())
+    if (row.id <= kMouseNotches && row.kind != Kind::ComboList) firstClosed.push_back(row.id);
+  std::vector<int> addedClosed;
+  for (const ControlDef& row : MouseEditorLayout())
+    if (row.id > kMouseNotches && row.id != kWaitGroup && row.kind != Kind::ComboList) addedClosed.push_back(row.id);
+  ExpectNoOverlap(mouse, addedClosed, firstClosed);
+  ExpectNoOverlap(mouse, {kWaitGroup}, first);
+  ExpectCaptionsFit(mouse, MouseEditorLayout(), added, dpi);
+
+  EXPECT_EQ(V().Text(Control::WaitTimeoutMs), "10000");
+  EXPECT_EQ(V().Text(Control::WaitState), "出现");
+  EXPECT_EQ(V().Text(Control::WaitOnTimeout), "停止运行");
+  EXPECT_TRUE(V().Checked(Control::WaitMoveTo));
+  EXPECT_EQ(SendMessageW(GetDlgItem(mouse, kWaitColor), EM_GETLIMITTEXT, 0, 0), 7);
+}
+
+// The capture key is the system's while the editor is open: nobody else can take it, and it is
+// free again once the editor closes. A key held elsewhere is passed over.
+TEST_F(MainWindowTest, TheMouseEditorHoldsItsCaptureKeyOnlyWhileOpen) {
+  constexpr int kTestId = 0xB006;
+  program_->Editors().Open(EditorKind::Mouse);
+  const std::string shown = V().Text(Control::WaitCaptureKey);
+  ASSERT_EQ(shown.rfind("捕获键：F", 0), 0u) << shown;
+  const int n = std::stoi(shown.substr(std::string("捕获键：F").size()));
+  ASSERT_GE(n, 6);
+  ASSERT_LE(n, 12);
+  const UINT key = VK_F1 + static_cast<UINT>(n - 1);
+  EXPECT_EQ(Core().CaptureKeyName(), "F" + std::to_string(n));
+  EXPECT_FALSE(RegisterHotKey(nullptr, kTestId, MOD_NOREPEAT, key)) << "held by the editor";
+  SendMessageW(program_->Editors().Window(EditorKind::Mouse), WM_CLOSE, 0, 0);
+  EXPECT_EQ(Core().CaptureKeyName(), "");
+  ASSERT_TRUE(RegisterHotKey(nullptr, kTestId, MOD_NOREPEAT, key)) << "given back";
+  // Now held here: the editor takes the next one.
+  program_->Editors().Open(EditorKind::Mouse);
+  EXPECT_NE(V().Text(Control::WaitCaptureKey), shown);
+  EXPECT_NE(Core().CaptureKeyName(), "F" + std::to_string(n));
+  UnregisterHotKey(nullptr, kTestId);
+}
+
+TEST(PictureTest, IsDrawnAsLargeAsTheBoxHoldsItInItsOwnColoursAndShape) {
+  const HDC dc = CreateCompatibleDC(nullptr);
+  ASSERT_NE(dc, nullptr);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = 80;
+  info.bmiHeader.biHeight = -80;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  const HBITMAP dib = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  ASSERT_NE(dib, nullptr);
+  const HGDIOBJ old = SelectObject(dc, dib);
+  // Two pixels side by side, in a 72 x 72 box at (4, 4): each becomes a 36 x 36 block, centred.
+  Image picture(2, 1);
+  picture.At(0, 0) = 0xFF0000;
+  picture.At(1, 0) = 0x0000FF;
+  DrawPicture(dc, RECT{4, 4, 76, 76}, picture);
+  GdiFlush();
+  const auto at = [&](int x, int y) { return static_cast<const uint32_t*>(bits)[y * 80 + x] & 0xFFFFFF; };
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  const uint32_t faceRgb = (GetRValue(face) << 16) | (GetGValue(face) << 8) | GetBValue(face);
+  EXPECT_EQ(at(10, 40), 0xFF0000u) << "the left pixel, red";
+  EXPECT_EQ(at(70, 40), 0x0000FFu) << "the right pixel, blue";
+  // 72 x 36, centred: rows 22 to 57.
+  EXPECT_EQ(at(10, 22), 0xFF0000u);
+  EXPECT_EQ(at(10, 57), 0xFF0000u);
+  EXPECT_EQ(at(10, 21), faceRgb);
+  EXPECT_EQ(at(10, 58), faceRgb);
+  EXPECT_EQ(at(40, 10), faceRgb) << "above the picture: the face colour";
+  EXPECT_EQ(at(40, 70), faceRgb) << "below it";
+  EXPECT_EQ(at(2, 40), 0u) << "nothing outside the box";
+  // No picture: the box is the face colour.
+  DrawPicture(dc, RECT{4, 4, 76, 76}, Image{});
+  GdiFlush();
+  EXPECT_EQ(at(40, 40), faceRgb);
+  SelectObject(dc, old);
+  DeleteObject(dib);
+  DeleteDC(dc);
+}
+
+TEST_F(MainWindowTest, ModifyOfAWaitRowOpensTheEditorThatMakesIt) {
+  auto insert = [&](const WaitSpec& w) {
+    const WaitRowFields f = FormatWait(w);
+    return Core().GetStore().InsertOperation({0, f.kind, f.x, f.y, f.param1, f.param2, f.param3, f.delay}).has_value();
+  };
+  WaitSpec colour;
+  colour.kind = WaitKind::Color;
+  colour.x = 12;
+  colour.y = 34;
+  colour.color = 0x00FF00;
+  WaitSpec window;
+  window.kind = WaitKind::Window;
+  window.process = "gone.exe";
+  window.title = "标题";
+  window.state = WaitState::Active;
+  ASSERT_TRUE(insert(colour));
+  ASSERT_TRUE(insert(window));
+  EndProgram();
+  StartProgram();
+
+  V().ListSelectRow(1);
+  SendMessageW(Item(kList), WM_KEYDOWN, VK_RETURN, 1);  // "修改"
+  EXPECT_EQ(V().CurrentPage(), 1);
+  EXPECT_EQ(Ctl_GetText(Item(kWindowWaitAdd)), L"修改等待窗口");
+  EXPECT_EQ(V().Text(Control::ProcessCombo), "gone.exe");
+  EXPECT_EQ(V().Text(Control::WindowWaitTitle), "标题");
+  EXPECT_EQ(V().Text(Control::WindowWaitState), "激活");
+  EXPECT_EQ(program_->Editors().Window(EditorKind::Mouse), nullptr);
+
+  ClickTab(0);
+  EXPECT_EQ(Ctl_GetText(Item(kWindowWaitAdd)), L"添加等待窗口");
+  V().ListSelectRow(0);
+  SendMessageW(Item(kList), WM_KEYDOWN, VK_RETURN, 1);
+  const HWND mouse = program_->Editors().Window(EditorKind::Mouse);
+  ASSERT_NE(mouse, nullptr);
+  EXPECT_EQ(Ctl_GetText(GetDlgItem(mouse, kWaitColorAdd)), L"修改");
+  EXPECT_EQ(Ctl_GetText(GetDlgItem(mouse, kWaitImageAdd)), L"添加等待图像");
+  EXPECT_EQ(V().Text(Control::WaitColor), "#00FF00");
+  EXPECT_EQ(V().Text(Control::WaitPointX), "12");
+  // "添加鼠标操作" on the open editor: adding again.
+  SendMessageW(main_, WM_COMMAND, MAKEWPARAM(kAddMouse, BN_CLICKED), reinterpret_cast<LPARAM>(Item(kAddMouse)));
+  EXPECT_EQ(Ctl_GetText(GetDlgItem(mouse, kWaitColorAdd)), L"添加等待颜色");
 }
 
 TEST_F(MainWindowTest, ADroppedFileIsImported) {

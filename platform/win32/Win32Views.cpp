@@ -80,6 +80,32 @@ Where WhereIs(Control c) {
     case Control::ScheduleWhen: return {Surface::Main, kScheduleWhen, false};
     case Control::ScheduleEnabled: return {Surface::Main, kScheduleEnabled, false};
     case Control::HideToTray: return {Surface::Main, kHideToTray, false};
+    case Control::MouseLiveColor: return {Surface::MouseEditor, kMouseLiveColor, false};
+    case Control::WaitCaptureKey: return {Surface::MouseEditor, kWaitCaptureKey, false};
+    case Control::WaitPointX: return {Surface::MouseEditor, kWaitPointX, false};
+    case Control::WaitPointY: return {Surface::MouseEditor, kWaitPointY, false};
+    case Control::WaitColor: return {Surface::MouseEditor, kWaitColor, false};
+    case Control::WaitTolerance: return {Surface::MouseEditor, kWaitTolerance, false};
+    case Control::WaitState: return {Surface::MouseEditor, kWaitState, true};
+    case Control::WaitOnTimeout: return {Surface::MouseEditor, kWaitOnTimeout, true};
+    case Control::WaitTimeoutMs: return {Surface::MouseEditor, kWaitTimeoutMs, false};
+    case Control::WaitCaptureWidth: return {Surface::MouseEditor, kWaitCaptureWidth, false};
+    case Control::WaitCaptureHeight: return {Surface::MouseEditor, kWaitCaptureHeight, false};
+    case Control::WaitMinMatch: return {Surface::MouseEditor, kWaitMinMatch, false};
+    case Control::WaitMoveTo: return {Surface::MouseEditor, kWaitMoveTo, false};
+    case Control::WaitRegionX: return {Surface::MouseEditor, kWaitRegionX, false};
+    case Control::WaitRegionY: return {Surface::MouseEditor, kWaitRegionY, false};
+    case Control::WaitRegionWidth: return {Surface::MouseEditor, kWaitRegionWidth, false};
+    case Control::WaitRegionHeight: return {Surface::MouseEditor, kWaitRegionHeight, false};
+    case Control::WaitPicture: return {Surface::MouseEditor, kWaitPicture, false};
+    case Control::WaitPictureSize: return {Surface::MouseEditor, kWaitPictureSize, false};
+    case Control::WaitColorAdd: return {Surface::MouseEditor, kWaitColorAdd, false};
+    case Control::WaitImageAdd: return {Surface::MouseEditor, kWaitImageAdd, false};
+    case Control::WindowWaitTitle: return {Surface::Main, kWindowWaitTitle, false};
+    case Control::WindowWaitState: return {Surface::Main, kWindowWaitState, true};
+    case Control::WindowWaitTimeoutMs: return {Surface::Main, kWindowWaitTimeoutMs, false};
+    case Control::WindowWaitOnTimeout: return {Surface::Main, kWindowWaitOnTimeout, true};
+    case Control::WindowWaitAdd: return {Surface::Main, kWindowWaitAdd, false};
   }
   return {Surface::Main, 0, false};
 }
@@ -104,6 +130,18 @@ std::optional<std::string> Narrowed(const std::optional<std::wstring>& w) {
 }  // namespace
 
 void Win32Views::Attach(Surface s, HWND window) { windows_[static_cast<size_t>(s)] = window; }
+
+void Win32Views::ShowImage(Control c, const Image& image) {
+  images_[c] = image;
+  // Drawn by its window from ImageOf (WM_DRAWITEM).
+  if (const HWND w = Find(c)) InvalidateRect(w, nullptr, TRUE);
+}
+
+const Image& Win32Views::ImageOf(Control c) const {
+  static const Image kNone;
+  const auto it = images_.find(c);
+  return it == images_.end() ? kNone : it->second;
+}
 
 HWND Win32Views::MainItem(int id) const {
   const HWND main = Window(Surface::Main);

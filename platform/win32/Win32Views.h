@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <array>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,9 @@ class Win32Views final : public xs::Views {
   void SetHotKey(Control c, const HotKey& key) override;
   bool Checked(Control c) override;
   void SetChecked(Control c, bool checked) override;
+  void ShowImage(Control c, const Image& image) override;
+  // What a picture control shows (empty when nothing), for its window to draw.
+  [[nodiscard]] const Image& ImageOf(Control c) const;
   int Selection(Control c) override;
   void SetSelection(Control c, int index) override;
   void SetItems(Control c, const std::vector<std::string>& items) override;
@@ -61,6 +65,7 @@ class Win32Views final : public xs::Views {
   void WriteHeldLogText(HWND log);
 
   std::array<HWND, 4> windows_{};
+  std::map<Control, Image> images_;
   // Lines the program wrote into the log ("\n" counted); EM_GETLINECOUNT would count the lines
   // the box wraps, which change with its width.
   int logLines_ = 0;

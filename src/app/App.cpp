@@ -26,6 +26,8 @@ App::App(const Ports& ports, std::string storePath)
       settings_(store_, ports.views, log_, state_),
       placer_(locator_, positions_, ports.loop),
       placeEditor_(list_, store_, ports.views, log_, locator_),
+      screenWaits_(list_, store_, ports.views, log_, ports.input),
+      windowWaits_(list_, store_, ports.views, log_, locator_),
       macros_(store_, ports.views, log_, state_, list_, settings_),
       hotKeys_(store_, ports.views, log_, state_, ownHotKeys_),
       triggers_(store_, ports.views, log_, state_, ownHotKeys_, ports.loop, ports.clock, hotKeys_),
@@ -91,6 +93,7 @@ bool App::OnMainWindowCreated() {
   triggers_.LoadAtStartup();
   hideToTray_ = store_.ReadOption(kHideToTrayOption).value_or(0) == 1;
   ports_.views.SetChecked(Control::HideToTray, hideToTray_);
+  windowWaits_.OnOpened();
   log_.AppendLog(texts::kInitialised);
   hotKeys_.LogTakenKeys();
   started_ = true;
@@ -111,6 +114,10 @@ void App::OnMainWindowDestroying() {
 void App::OnHotKey(int systemId) {
   const int id = ownHotKeys_.IdOf(systemId);
   if (id == 0) return;
+  if (id == captureKeyId_) {
+    screenWaits_.OnCapture();
+    return;
+  }
   if (triggers_.OnHotKey(id)) return;
   if (id == state_.recordHotKeyId) {
     ToggleRecording();
@@ -197,32 +204,87 @@ std::optional<RowKind> App::EditorForSelectedRow() {
   const int row = list_.SelectedRow();
   if (row < 0 || row >= list_.RowCount()) return std::nullopt;
   const RowKind kind = list_.KindOfRow(row);
-  // No editor edits a wait row yet.
-  if (kind == RowKind::Other || kind == RowKind::Wait) {
+  if (kind == RowKind::Other) {
     ports_.views.ShowMessage(texts::kKindNotEditable, MessageIcon::Error);
+    return std::nullopt;
+  }
+  // A wait row whose cells do not read as a wait would fill no box.
+  if (kind == RowKind::Wait && !list_.WaitOf(row)) {
+    ports_.views.ShowMessage(texts::kWaitNotEditable, MessageIcon::Error);
     return std::nullopt;
   }
   return kind;
 }
 
+bool App::SelectedRowEditedOnSettingsPage() {
+  const int row = list_.SelectedRow();
+  if (row < 0 || row >= list_.RowCount()) return false;
+  if (list_.KindOfRow(row) == RowKind::Place) return true;
+  const auto wait = list_.WaitOf(row);
+  return wait && wait->kind == WaitKind::Window;
+}
+
 void App::BeginEditSelectedRow() {
   const int row = list_.SelectedRow();
-  if (row < 0 || row >= list_.RowCount() || list_.KindOfRow(row) == RowKind::Other ||
-      list_.KindOfRow(row) == RowKind::Wait)
-    return;
-  if (list_.KindOfRow(row) == RowKind::Place) {
-    // Its editor is the settings page: shown first, since leaving a page ends an edit.
+  if (row < 0 || row >= list_.RowCount() || list_.KindOfRow(row) == RowKind::Other) return;
+  const RowKind kind = list_.KindOfRow(row);
+  if (SelectedRowEditedOnSettingsPage()) {
+    // Its editor is the settings page: shown first, since leaving a page ends an edit. One row at
+    // a time is edited there.
     ports_.views.ShowPage(kSettingsPage);
     OnTabPageChanged();
+    if (kind == RowKind::Place) {
+      windowWaits_.CancelEdit();
+      placeEditor_.BeginEdit(row);
+    } else {
+      placeEditor_.CancelEdit();
+      windowWaits_.BeginEdit(row);
+    }
+    return;
   }
-  Editor(list_.KindOfRow(row)).BeginEdit(row);
+  // The mouse editor makes mouse rows and colour and image waits: one of its rows at a time.
+  if (kind == RowKind::Wait) {
+    mouseEditor_.CancelEdit();
+    screenWaits_.BeginEdit(row);
+    return;
+  }
+  if (kind == RowKind::Mouse) screenWaits_.CancelEdit();
+  Editor(kind).BeginEdit(row);
 }
 
 void App::OnTabPageChanged() {
   settings_.OnTabPageChanged();
   macros_.OnTabPageChanged();
   hotKeys_.OnTabPageChanged();
-  if (ports_.views.CurrentPage() != kSettingsPage) placeEditor_.CancelEdit();
+  if (ports_.views.CurrentPage() != kSettingsPage) {
+    placeEditor_.CancelEdit();
+    windowWaits_.CancelEdit();
+  }
+}
+
+void App::OnMouseEditorOpened() {
+  mouseEditor_.OnOpened();
+  screenWaits_.OnOpened();
+  OnMouseEditorClosed();  // a key still held from before is given back first
+  // F6 unless another program holds it or it is one of ours; then the next free one up to F12.
+  constexpr int kF6 = 117, kF12 = 123;
+  const std::vector<HotKey> programKeys = hotKeys_.Keys();
+  for (int key = kF6; key <= kF12 && captureKeyId_ == 0; ++key) {
+    const HotKey bare{key, 0};
+    if (std::find(programKeys.begin(), programKeys.end(), bare) != programKeys.end() || triggers_.MacroOfKey(bare))
+      continue;
+    captureKeyId_ = ownHotKeys_.Register(key);
+    if (captureKeyId_ != 0) captureKeyName_ = HotKeyName(bare);
+  }
+  if (captureKeyId_ == 0) log_.AppendLog(texts::kCaptureKeyNoneLine);
+  ports_.views.SetText(Control::WaitCaptureKey,
+                       captureKeyId_ != 0 ? texts::kCaptureKeyPrefix + captureKeyName_ : std::string(texts::kCaptureKeyNone));
+}
+
+void App::OnMouseEditorClosed() {
+  if (captureKeyId_ != 0) ownHotKeys_.Unregister(captureKeyId_);
+  captureKeyId_ = 0;
+  captureKeyName_.clear();
 }
 
 RowEditor& App::Editor(RowKind kind) {

@@ -17,6 +17,8 @@
 #include "operations/Editors.h"
 #include "operations/OperationList.h"
 #include "operations/PlaceEditor.h"
+#include "operations/ScreenWaitEditor.h"
+#include "operations/WindowWaitEditor.h"
 #include "placement/PositionBook.h"
 #include "placement/WindowLocator.h"
 #include "playback/OwnHotKeys.h"
@@ -90,10 +92,20 @@ class App {
   // "窗口复位" row's is page "综合设置区域", which BeginEditSelectedRow shows), then calls
   // BeginEditSelectedRow.
   std::optional<RowKind> EditorForSelectedRow();
+  // Whether the selected row is edited on page "综合设置区域" ("窗口复位" and "等待窗口" rows)
+  // rather than in an editor window.
+  bool SelectedRowEditedOnSettingsPage();
   void BeginEditSelectedRow();
   // The user switched the tab page (or the core did, see BeginEditSelectedRow).
   void OnTabPageChanged();
   RowEditor& Editor(RowKind kind);
+  // The mouse editor opened: its boxes as when opened, and its capture key registered: F6, or the
+  // first of F7 to F12 that is none of the program's own keys and that no other program holds
+  // (none left: the editor says so and the log too). Closed: the key is given back.
+  void OnMouseEditorOpened();
+  void OnMouseEditorClosed();
+  // The capture key's name while the mouse editor is open ("F6"); empty when it has none.
+  const std::string& CaptureKeyName() const { return captureKeyName_; }
 
   const std::string& StorePath() const { return storePath_; }
   Store& GetStore() { return store_; }
@@ -108,10 +120,15 @@ class App {
   WindowLocator& Locator() { return locator_; }
   // Where colour and image waits look; the platform gives its screen reader (none: such waits
   // are never met and run out).
-  void SetScreenReader(ScreenReader* screen) { playback_.pass.SetScreenReader(screen); }
+  void SetScreenReader(ScreenReader* screen) {
+    playback_.pass.SetScreenReader(screen);
+    screenWaits_.SetScreenReader(screen);
+  }
   PositionBook& Positions() { return positions_; }
   RunSettings& Settings() { return settings_; }
   PlaceEditor& Place() { return placeEditor_; }
+  ScreenWaitEditor& ScreenWaits() { return screenWaits_; }
+  WindowWaitEditor& WindowWaits() { return windowWaits_; }
   MacroBook& Macros() { return macros_; }
   HotKeySettings& HotKeyOptions() { return hotKeys_; }
   MacroTriggers& Triggers() { return triggers_; }
@@ -134,6 +151,8 @@ class App {
   RunSettings settings_;
   WindowPlacer placer_;
   PlaceEditor placeEditor_;
+  ScreenWaitEditor screenWaits_;
+  WindowWaitEditor windowWaits_;
   MacroBook macros_;
   HotKeySettings hotKeys_;
   MacroTriggers triggers_;
@@ -143,6 +162,8 @@ class App {
   std::optional<LaunchRequest> requested_;  // a play answered Playing, not begun yet
   std::optional<std::string> balloon_;
   bool hideToTray_ = false;
+  int captureKeyId_ = 0;  // the mouse editor's capture key while it is open; 0: none
+  std::string captureKeyName_;
 };
 
 }  // namespace xs

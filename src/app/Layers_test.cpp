@@ -20,7 +20,8 @@ const std::map<std::string, std::set<std::string>> kAllowedEdges = {
     {"ports", {}},
     {"log", {"ports"}},
     {"store", {"util"}},
-    {"operations", {"store", "log", "ports", "util", "placement"}},
+    // The mouse editor's image waits take their picture from the screen and keep it as PNG.
+    {"operations", {"store", "log", "ports", "util", "placement", "vision"}},
     {"placement", {"store", "log", "ports", "util"}},
     // Waits for a colour or a picture look at the screen through the matcher.
     {"playback", {"operations", "log", "ports", "util", "placement", "vision"}},

@@ -31,6 +31,37 @@ inline constexpr char kWaitBadTolerance[] = "容差必须是0到255之间的整�
 inline constexpr char kWaitBadMinMatch[] = "匹配比例必须是50到100之间的整数";
 inline constexpr char kWaitBadImage[] = "请先截取要等待的图像（1×1到512×512像素）";
 inline constexpr char kWaitBadRegion[] = "搜索区域的宽和高不能小于图像";
+// The boxes that make waits: the mouse editor's (colours and pictures) and page "综合设置区域"'s
+// (windows). Their entries, in order; a state's or an outcome's place is how the core reads it.
+inline constexpr char kWaitAppears[] = "出现";
+inline constexpr char kWaitActive[] = "激活";
+inline constexpr char kWaitGone[] = "消失";
+inline constexpr char kWaitStop[] = "停止运行";
+inline constexpr char kWaitSkip[] = "跳过";
+inline constexpr const char* kScreenWaitStates[] = {kWaitAppears, kWaitGone};
+inline constexpr const char* kWindowWaitStates[] = {kWaitAppears, kWaitActive, kWaitGone};
+inline constexpr const char* kWaitOutcomes[] = {kWaitStop, kWaitSkip};
+// The same two as the list's 参数三 writes them ("出现 停止"), where a box has no room for more.
+inline constexpr char kWaitStopShort[] = "停止";
+inline constexpr const char* kWaitOutcomesShort[] = {kWaitStopShort, kWaitSkip};
+inline constexpr char kAddColorWaitCaption[] = "添加等待颜色";
+inline constexpr char kAddImageWaitCaption[] = "添加等待图像";
+inline constexpr char kAddWindowWaitCaption[] = "添加等待窗口";
+inline constexpr char kEditWindowWaitCaption[] = "修改等待窗口";
+// The capture key as the mouse editor shows it ("捕获键：F6"), or that F6 to F12 are all taken.
+inline constexpr char kCaptureKeyPrefix[] = "捕获键：";
+inline constexpr char kCaptureKeyNone[] = "捕获键：无";
+inline constexpr char kCaptureKeyNoneLine[] = "系统提示：F6到F12都已被占用，鼠标编辑器没有捕获键....\r\n";
+// The picture taken, as its size: "图像：48×48"; none yet.
+inline constexpr char kWaitPicturePrefix[] = "图像：";
+inline constexpr char kWaitPictureNone[] = "图像：无";
+// Boxes that do not read, refused before anything is stored.
+inline constexpr char kWaitBadColor[] = "颜色必须写成#RRGGBB，例如 #FF0000";
+inline constexpr char kWaitBadRegionBoxes[] = "搜索区域的X、Y、宽、高要么都填整数，要么都不填（全屏）";
+inline constexpr char kWaitBadCaptureSize[] = "截取的宽和高必须是1到512之间的整数";
+inline constexpr char kWaitCaptureFailed[] = "无法读取光标处的屏幕，未截取";
+// A wait row whose cells do not read as a wait (written by another tool).
+inline constexpr char kWaitNotEditable[] = "这一行的等待参数无法读取，不能修改";
 
 inline constexpr char kButtonLeft[] = "左键";
 inline constexpr char kButtonRight[] = "右键";

@@ -79,13 +79,6 @@ int HexDigit(char c) {
   return -1;
 }
 
-std::string ColorText(Rgb c) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string s = "#";
-  for (int shift = 20; shift >= 0; shift -= 4) s += kHex[(c >> shift) & 0xF];
-  return s;
-}
-
 std::string_view StateText(WaitState s) {
   switch (s) {
     case WaitState::Appears: return kAppears;
@@ -138,6 +131,24 @@ bool ParseImageParts(std::string_view s, WaitSpec& wait) {
 
 }  // namespace
 
+std::string ColorHex(Rgb color) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string s = "#";
+  for (int shift = 20; shift >= 0; shift -= 4) s += kHex[(color >> shift) & 0xF];
+  return s;
+}
+
+std::optional<Rgb> ParseColorHex(std::string_view text) {
+  if (text.size() != 7 || text[0] != '#') return std::nullopt;
+  Rgb color = 0;
+  for (size_t i = 1; i < 7; ++i) {
+    const int d = HexDigit(text[i]);
+    if (d < 0) return std::nullopt;
+    color = (color << 4) | static_cast<Rgb>(d);
+  }
+  return color;
+}
+
 std::optional<WaitKind> WaitKindOf(std::string_view kind) {
   if (kind == texts::kKindWaitWindow) return WaitKind::Window;
   if (kind == texts::kKindWaitColor) return WaitKind::Color;
@@ -167,7 +178,7 @@ WaitRowFields FormatWait(const WaitSpec& wait) {
     case WaitKind::Color:
       f.x = IntToText(wait.x);
       f.y = IntToText(wait.y);
-      f.param1 = ColorText(wait.color);
+      f.param1 = ColorHex(wait.color);
       f.param2 = Cat(kPlusMinus, IntToText(wait.tolerance));
       break;
     case WaitKind::Image:
@@ -204,16 +215,11 @@ std::optional<WaitSpec> ParseWait(std::string_view kind, std::string_view x, std
     case WaitKind::Color: {
       const auto px = number(x), py = number(y);
       const auto tolerance = ParseTolerance(param2);
-      if (!px || !py || !tolerance || param1.size() != 7 || param1[0] != '#') return std::nullopt;
-      Rgb color = 0;
-      for (size_t i = 1; i < 7; ++i) {
-        const int d = HexDigit(param1[i]);
-        if (d < 0) return std::nullopt;
-        color = (color << 4) | static_cast<Rgb>(d);
-      }
+      const auto color = ParseColorHex(param1);
+      if (!px || !py || !tolerance || !color) return std::nullopt;
       wait.x = *px;
       wait.y = *py;
-      wait.color = color;
+      wait.color = *color;
       wait.tolerance = *tolerance;
       break;
     }
@@ -277,7 +283,7 @@ std::string DescribeWait(const WaitSpec& wait) {
       if (!wait.title.empty()) s += Cat(" 标题含“", wait.title, "”");
       break;
     case WaitKind::Color:
-      s += Cat(" (", IntToText(wait.x), ",", IntToText(wait.y), ") ", ColorText(wait.color), " ", kPlusMinus,
+      s += Cat(" (", IntToText(wait.x), ",", IntToText(wait.y), ") ", ColorHex(wait.color), " ", kPlusMinus,
                IntToText(wait.tolerance));
       break;
     case WaitKind::Image:

@@ -80,6 +80,11 @@ inline std::optional<WaitSpec> ParseWait(const WaitRowFields& f) {
 enum class WaitField { TimeoutMs, State, Process, Title, Tolerance, MinMatch, Image, Region };
 std::optional<WaitField> WaitFault(const WaitSpec& wait);
 
+// A colour as the list and the boxes write it, "#FF0000", and read back (hex digits of either
+// case); nullopt for any other text.
+std::string ColorHex(Rgb color);
+std::optional<Rgb> ParseColorHex(std::string_view text);
+
 // What a wait waits for, on one line as a person reads it:
 // "等待颜色 (100,200) #FF0000 ±10 出现 5000ms 停止".
 std::string DescribeWait(const WaitSpec& wait);

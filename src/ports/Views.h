@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ports/HotKeys.h"
+#include "ports/Pixels.h"
 
 namespace xs {
 
@@ -68,6 +69,34 @@ enum class Control {
   ScheduleWhen,         // "2026-12-24 08:00:00", "08:00:00" or the minutes
   ScheduleEnabled,      // check box "启用定时启动"
   HideToTray,           // check box "运行时隐藏到托盘"
+  // The mouse editor's colour and image waits, below its first controls.
+  MouseLiveColor,       // the colour under the cursor, beside 标签7 / 标签9: "#RRGGBB"
+  WaitCaptureKey,       // "捕获键：F6": the key that takes the point, its colour and the block
+  WaitPointX,           // the colour's point
+  WaitPointY,
+  WaitColor,            // "#RRGGBB"
+  WaitTolerance,        // 0 to 255
+  WaitState,            // 0 "出现", 1 "消失"
+  WaitOnTimeout,        // 0 "停止运行", 1 "跳过"
+  WaitTimeoutMs,        // the time limit
+  WaitCaptureWidth,     // the block the capture key takes: 1 to 512, 48 at first
+  WaitCaptureHeight,
+  WaitMinMatch,         // the share of the picture's pixels that must match, 50 to 100
+  WaitMoveTo,           // check box "找到后移动鼠标到图像中心"
+  WaitRegionX,          // the search region: all four given, or none (the whole screen)
+  WaitRegionY,
+  WaitRegionWidth,
+  WaitRegionHeight,
+  WaitPicture,          // the picture taken (ShowImage)
+  WaitPictureSize,      // its size: "图像：48×48"
+  WaitColorAdd,         // "添加等待颜色", "修改" while a colour wait is edited
+  WaitImageAdd,         // "添加等待图像", "修改" while an image wait is edited
+  // Page 1 "综合设置区域", under "添加复位操作": a wait for a window of the process chosen in 组合框1.
+  WindowWaitTitle,      // a text the title must contain (empty: any)
+  WindowWaitState,      // 0 "出现", 1 "激活", 2 "消失"
+  WindowWaitTimeoutMs,
+  WindowWaitOnTimeout,  // 0 "停止", 1 "跳过" (the list's words: no room for "停止运行")
+  WindowWaitAdd,        // "添加等待窗口", "修改等待窗口" while a row is edited
 };
 
 enum class MessageIcon { None = 0, Error = 16 };
@@ -87,6 +116,10 @@ class Views {
   // Hot-key controls: the key shown (key 0 when none). A view without them keeps the defaults.
   virtual HotKey HotKeyOf(Control /*c*/) { return {}; }
   virtual void SetHotKey(Control /*c*/, const HotKey& /*key*/) {}
+
+  // A picture control shows a block of pixels (an empty image: nothing). A view without one
+  // ignores it.
+  virtual void ShowImage(Control /*c*/, const Image& /*image*/) {}
 
   // Combo boxes: the selected entry (-1 for none), the entries.
   virtual int Selection(Control c) = 0;
