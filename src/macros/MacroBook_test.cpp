@@ -265,6 +265,36 @@ TEST_F(MacroBookTest, CallsFollowARenameAndADeleteOfACalledMacroNamesItsCallers)
   EXPECT_EQ(f.views.questions.back(), "确定删除宏“Other”及其全部操作吗？") << "nothing plays it";
 }
 
+// A "运行宏" row plays the book's macro as stored now, at that macro's own speed; a call back to the
+// current macro is a cycle, refused before anything is sent.
+TEST_F(MacroBookTest, ACallPlaysTheStoredMacroAndACallBackToTheCurrentOneIsRefused) {
+  const int64_t login = Create("Login");
+  MacroSettings fast;
+  fast.speed = 2.0;
+  ASSERT_TRUE(store().SetMacroOptions(login, fast));
+  ASSERT_TRUE(store().InsertKeys("66", "0", "0", login));
+  ASSERT_TRUE(store().InsertDelay("100", login));
+  const auto call = [](const std::string& name) {
+    const WaitRowFields c = FormatCall(name);
+    return StoredOperation{0, c.kind, c.x, c.y, c.param1, c.param2, c.param3, c.delay};
+  };
+  ASSERT_TRUE(store().InsertOperation(call("LOGIN")));
+  ASSERT_TRUE(store().InsertKeys("67", "0", "0"));
+  f.app->List().Reload();
+  f.views.log.clear();
+  const int64_t start = f.loop.NowMs();
+  f.app->Runs().StartCounted(1);
+  EXPECT_EQ(f.input.calls, (Lines{"keys 66+ 66-", "keys 67+ 67-"}));
+  EXPECT_EQ(f.loop.NowMs() - start, 50) << "the called macro's delay at its own speed";
+
+  ASSERT_TRUE(store().InsertOperation(call("默认宏"), login));
+  f.input.calls.clear();
+  f.views.log.clear();
+  f.app->Runs().StartCounted(1);
+  EXPECT_TRUE(f.input.calls.empty());
+  EXPECT_EQ(f.views.LogLines(), (Lines{"系统提示：宏“默认宏”调用了自己，无法运行...."}));
+}
+
 TEST_F(MacroBookTest, DeletingTheCurrentMacroMakesTheFirstCurrent) {
   ASSERT_TRUE(store().InsertDelay("111"));
   const int64_t second = Create("Second");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "operations/Labels.h"
+#include "FlowSketch.h"
 #include "operations/OperationsTestRig.h"
 
 namespace xs {
@@ -87,81 +88,9 @@ TEST(FlowRowFields, JumpsCallsAndAWaitsJumpReadBackFromTheirFields) {
 
 // ---- The checks before a run ----
 
-struct MacroSketch {
-  // One row per entry: "A: key" (a label, then the row), "jump A 3", "call M", "wait A" (a wait
-  // that jumps to A), "key".
-  std::vector<std::string> rows;
-};
-
-StoredOperation RowOf(const std::string& sketch) {
-  std::string text = sketch, label;
-  if (const size_t colon = text.find(": "); colon != std::string::npos) {
-    label = text.substr(0, colon);
-    text = text.substr(colon + 2);
-  }
-  StoredOperation row;
-  const auto words = [&] {
-    std::vector<std::string> w;
-    size_t at = 0;
-    while (at < text.size()) {
-      const size_t end = std::min(text.find(' ', at), text.size());
-      w.push_back(text.substr(at, end - at));
-      at = end + 1;
-    }
-    return w;
-  }();
-  WaitRowFields f;
-  if (words[0] == "jump") {
-    f = FormatJump({words[1], std::stoi(words[2])});
-  } else if (words[0] == "call") {
-    f = FormatCall(words[1]);
-  } else if (words[0] == "wait") {
-    WaitSpec w;
-    w.kind = WaitKind::Window;
-    w.process = "x.exe";
-    w.onTimeout = WaitTimeout::Jump;
-    w.jumpTo = words[1];
-    f = FormatWait(w);
-  } else {
-    f = {"键盘操作", "0", "0", "65", "0", "0", "0"};
-  }
-  row = {0, f.kind, f.x, f.y, f.param1, f.param2, f.param3, f.delay};
-  row.label = label;
-  return row;
-}
-
-std::shared_ptr<StoredRows> RowsOf(const std::vector<std::string>& sketch) {
-  std::vector<StoredOperation> rows;
-  for (const auto& s : sketch) rows.push_back(RowOf(s));
-  return std::make_shared<StoredRows>(std::move(rows));
-}
-
-class SketchCalls final : public MacroCalls {
- public:
-  std::map<std::string, std::vector<std::string>> macros;
-  std::optional<CalledMacro> Find(std::string_view name) override {
-    for (const auto& [n, rows] : macros)
-      if (SameLabel(n, name)) return CalledMacro{n, RowsOf(rows), MacroSettings{}};
-    return std::nullopt;
-  }
-};
-
-// A chain of calls: "m1" calls "m2" … down to "mN", which calls nothing.
-std::map<std::string, std::vector<std::string>> Chain(int n) {
-  std::map<std::string, std::vector<std::string>> macros;
-  // Names built by appending (GCC 12 warns wrongly of overlapping copies for "m" + std::string).
-  const auto name = [](int i) {
-    std::string s = "m";
-    s += std::to_string(i);
-    return s;
-  };
-  for (int i = 1; i <= n; ++i) {
-    std::vector<std::string> rows = {"key"};
-    if (i < n) rows.push_back("call " + name(i + 1));
-    macros[name(i)] = rows;
-  }
-  return macros;
-}
+using ::xs::testing::SketchCalls;
+using ::xs::testing::SketchChain;
+using ::xs::testing::SketchRows;
 
 TEST(FlowChecks, ARunIsRefusedForTheFirstFaultThroughItsCalls) {
   struct Case {
@@ -182,9 +111,9 @@ TEST(FlowChecks, ARunIsRefusedForTheFirstFaultThroughItsCalls) {
        "系统提示：第3行跳转到不存在的标签“Z”，无法运行....\r\n"},
       {"a missing macro called from a called macro", {"call m"}, {{"m", {"call gone"}}},
        "系统提示：第1行运行的宏“gone”不存在，无法运行....\r\n"},
-      {"calls 8 deep", {"call m1"}, Chain(8), ""},
-      {"calls 9 deep", {"call m1"}, Chain(9), "系统提示：宏调用超过8层，无法运行....\r\n"},
-      {"calls 9 deep through a macro checked before at a shallower depth", {"call m2", "call m1"}, Chain(9),
+      {"calls 8 deep", {"call m1"}, SketchChain(8), ""},
+      {"calls 9 deep", {"call m1"}, SketchChain(9), "系统提示：宏调用超过8层，无法运行....\r\n"},
+      {"calls 9 deep through a macro checked before at a shallower depth", {"call m2", "call m1"}, SketchChain(9),
        "系统提示：宏调用超过8层，无法运行....\r\n"},
       {"calls itself", {"call top"}, {{"top", {"key"}}}, "系统提示：宏“top”调用了自己，无法运行....\r\n"},
       {"a cycle through others", {"call a"}, {{"a", {"call b"}}, {"b", {"call A"}}},
@@ -195,10 +124,10 @@ TEST(FlowChecks, ARunIsRefusedForTheFirstFaultThroughItsCalls) {
     SCOPED_TRACE(c.name);
     SketchCalls calls;
     calls.macros = c.macros;
-    const auto fault = CheckFlow(*RowsOf(c.top), "top", &calls);
+    const auto fault = CheckFlow(*SketchRows(c.top), "top", &calls);
     EXPECT_EQ(fault ? FlowFaultLine(*fault) : "", c.line);
   }
-  EXPECT_EQ(FlowFaultLine(*CheckFlow(*RowsOf({"call m"}), "top", nullptr)),
+  EXPECT_EQ(FlowFaultLine(*CheckFlow(*SketchRows({"call m"}), "top", nullptr)),
             "系统提示：第1行运行的宏“m”不存在，无法运行....\r\n")
       << "without a book every call is missing";
 }
