@@ -181,6 +181,37 @@ TEST_F(LabelRows, TheRowMenuSetsChangesAndRemovesALabelAndRefusesABadOne) {
   EXPECT_EQ(list.CellText(0, kColLabel), "");
 }
 
+// The row menu makes jumps and calls by asking for what they need, refusing a bad value and asking
+// again; "修改" asks again with the row's values.
+TEST_F(LabelRows, TheRowMenuMakesAndEditsJumpsAndCalls) {
+  views.textAnswers = {"", " 开始 ", "1000001", "开始", "4"};
+  list.AddJump();
+  std::vector<std::string> messages;
+  for (const auto& m : views.messages) messages.push_back(m.text);
+  EXPECT_EQ(messages, (Lines{"标签必须是1到20个字符，不能含控制字符", "跳转次数必须是0到1000000之间的整数"}));
+  ASSERT_EQ(list.RowCount(), 1);
+  EXPECT_EQ(JumpOf(list, 0), (JumpSpec{"开始", 4}));
+  views.textAnswers = {"Login"};
+  list.AddCall();
+  EXPECT_EQ(CallOf(list, 1), "Login");
+  EXPECT_EQ(views.LogLines(), (Lines{"系统提示：成功添加跳转操作....", "系统提示：成功添加运行宏操作...."}));
+
+  views.listSelection = 0;
+  views.textAnswers = {"开始", "0"};
+  EXPECT_TRUE(list.EditSelectedFlowRow());
+  EXPECT_EQ(views.textsAsked[views.textsAsked.size() - 2].initial, "开始");
+  EXPECT_EQ(views.textsAsked.back().initial, "4");
+  views.listSelection = 1;
+  views.textAnswers = {"Daily"};
+  EXPECT_TRUE(list.EditSelectedFlowRow());
+  Restart();
+  EXPECT_EQ(JumpOf(list, 0), (JumpSpec{"开始", 0}));
+  EXPECT_EQ(CallOf(list, 1), "Daily");
+  AddDelay("5");
+  views.listSelection = 2;
+  EXPECT_FALSE(list.EditSelectedFlowRow()) << "its editor edits it";
+}
+
 TEST_F(LabelRows, JumpAndCallRowsShowNoPointOrDelay) {
   const WaitRowFields jump = FormatJump({"A", 4});
   const WaitRowFields call = FormatCall("Login");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "operations/FlowRows.h"
 #include "operations/Labels.h"
 #include "operations/Texts.h"
 #include "util/TextToInt.h"
@@ -346,6 +347,80 @@ void OperationList::LabelSelected() {
     if (refusal == texts::kLabelRefused) return;
     typed = *answer;
   }
+}
+
+std::optional<WaitRowFields> OperationList::AskFlowRow(WaitRowFields f) {
+  if (f.kind == texts::kKindCall) {
+    for (;;) {
+      const auto name = views_.AskText(texts::kCallPrompt, f.param1);
+      if (!name) return std::nullopt;
+      f.param1 = *name;
+      if (!f.param1.empty() && Utf8Length(f.param1) <= 50) return FormatCall(f.param1);
+      views_.ShowMessage(texts::kCallBadName, MessageIcon::Error);
+    }
+  }
+  for (;;) {
+    const auto to = views_.AskText(texts::kJumpToPrompt, f.param1);
+    if (!to) return std::nullopt;
+    f.param1 = CleanLabel(*to);
+    if (LabelFaultOf(f.param1)) {
+      views_.ShowMessage(texts::kLabelInvalid, MessageIcon::Error);
+      continue;
+    }
+    const auto times = views_.AskText(texts::kJumpTimesPrompt, f.param2);
+    if (!times) return std::nullopt;
+    f.param2 = *times;
+    const auto n = ParseInt32(f.param2);
+    if (n && *n >= 0 && *n <= kMaxJumpTimes) return FormatJump({f.param1, *n});
+    views_.ShowMessage(texts::kJumpBadTimes, MessageIcon::Error);
+  }
+}
+
+void OperationList::AddJump() {
+  const auto f = AskFlowRow(FormatJump({"", 0}));
+  if (!f) return;
+  const auto id = store_.InsertOperation(StoredOperation{0, f->kind, "", "", f->param1, f->param2, "", ""}, macroId_);
+  if (!id) {
+    views_.ShowMessage(texts::kAddRefused, MessageIcon::Error);
+    return;
+  }
+  AppendOperation(f->kind, "0", "0", f->param1, f->param2, "", "0", *id);
+  log_.AppendLog(texts::kAddedJump);
+}
+
+void OperationList::AddCall() {
+  const auto f = AskFlowRow(FormatCall(""));
+  if (!f) return;
+  const auto id = store_.InsertOperation(StoredOperation{0, f->kind, "", "", f->param1, "", "", ""}, macroId_);
+  if (!id) {
+    views_.ShowMessage(texts::kAddRefused, MessageIcon::Error);
+    return;
+  }
+  AppendOperation(f->kind, "0", "0", f->param1, "", "", "0", *id);
+  log_.AppendLog(texts::kAddedCall);
+}
+
+bool OperationList::EditSelectedFlowRow() {
+  const int row = SelectedRow();
+  if (!IsRow(row)) return false;
+  const std::string kind(Field(row, kColKind));
+  if (kind != texts::kKindJump && kind != texts::kKindCall) return false;
+  const int64_t id = StoreIdOf(row);
+  const auto f = AskFlowRow({kind, "", "", std::string(Field(row, kColParam1)), std::string(Field(row, kColParam2)), "", ""});
+  if (!f) return true;
+  // The dialogs ran a message loop: the row may have moved or gone.
+  const int now = RowOfStoreId(id);
+  if (now < 0) {
+    views_.ShowMessage(texts::kEditedRowGone, MessageIcon::Error);
+    return true;
+  }
+  if (!store_.UpdateOperation(id, StoredOperation{0, f->kind, "", "", f->param1, f->param2, "", ""})) {
+    views_.ShowMessage(texts::kEditRefused, MessageIcon::Error);
+    return true;
+  }
+  ReplaceRow(now, f->kind, "0", "0", f->param1, f->param2, "", "0");
+  log_.AppendLog(texts::kEdited);
+  return true;
 }
 
 }  // namespace xs

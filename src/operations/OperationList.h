@@ -101,6 +101,12 @@ class OperationList final : public MacroRows {
   // "标签…": asks for the selected row's label with the current one filled in; stores it (empty:
   // none) unless it is invalid or another row of the macro has it, which a message box says.
   void LabelSelected();
+  // "添加跳转…" and "添加运行宏…": ask for the label and 次数, or the macro's name, and append the row
+  // (stored first, as every editor does). Asked again after a refusal, with what was typed.
+  void AddJump();
+  void AddCall();
+  // "修改" of a "跳转" or "运行宏" row: asks again with its values; false for any other row.
+  bool EditSelectedFlowRow();
   // The same without asking: true when stored and shown. `refusal` gets the message's text.
   bool SetLabel(int row, std::string_view label, const char** refusal = nullptr);
 
@@ -127,6 +133,8 @@ class OperationList final : public MacroRows {
   // when there is no room there.
   bool StorePlaceOf(int row);
   bool StoreOrder();  // the list's order as it is now
+  // Asks for a jump's or a call's fields, starting from `fields`; nullopt when cancelled.
+  std::optional<WaitRowFields> AskFlowRow(WaitRowFields fields);
   void Shown(int selectRow);        // the view learns of a change and selects a row
   void ForgetMark();                // the rows were replaced
   void ShowMark();
