@@ -253,6 +253,8 @@ constexpr ListColumnDef kColumns[] = {
     {L"ID", 50, LVCFMT_LEFT},      {L"编号", 60, LVCFMT_CENTER},   {L"类型", 100, LVCFMT_CENTER},
     {L"坐标X", 100, LVCFMT_CENTER}, {L"坐标Y", 100, LVCFMT_CENTER}, {L"参数一", 100, LVCFMT_CENTER},
     {L"参数二", 100, LVCFMT_CENTER}, {L"参数三", 100, LVCFMT_CENTER}, {L"延迟", 70, LVCFMT_CENTER},
+    // Added last: the columns before keep their places and widths; the list scrolls sideways to it.
+    {L"标签", 100, LVCFMT_CENTER},
 };
 
 const ControlDef* Find(std::span<const ControlDef> table, int id) {

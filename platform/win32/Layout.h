@@ -150,6 +150,9 @@ enum MainId : int {
   kMenuCopy,          // "复制"
   kMenuUp,            // "上移"
   kMenuDown,          // "下移"
+  kMenuLabel,         // "标签…"
+  kMenuAddJump,       // "添加跳转…"
+  kMenuAddCall,       // "添加运行宏…"
 };
 
 // Control ids of the editors (each window has its own).

@@ -429,15 +429,24 @@ void MainWindow::OnListRightButton() {
   item(kMenuUp, texts::kMenuUp, app_.List().CanMoveUp());
   item(kMenuDown, texts::kMenuDown, app_.List().CanMoveDown());
   item(kMenuDelete, texts::kMenuDelete, true);
+  item(kMenuLabel, texts::kMenuLabel, true);
+  item(kMenuAddJump, texts::kMenuAddJump, true);
+  item(kMenuAddCall, texts::kMenuAddCall, true);
   // TPM_RETURNCMD: the choice is handled here, after the menu has closed.
   const int chosen = TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON,
                                     at.x + offset, at.y + offset, 0, hwnd_, nullptr);
   switch (chosen) {
-    case kMenuEdit: editors_.OpenToEditSelectedRow(); break;
+    case kMenuEdit:
+      // A jump or a call is edited by asking again for its fields; every other row in its editor.
+      if (!app_.List().EditSelectedFlowRow()) editors_.OpenToEditSelectedRow();
+      break;
     case kMenuCopy: app_.List().CopySelected(); break;
     case kMenuUp: app_.List().MoveSelectedUp(); break;
     case kMenuDown: app_.List().MoveSelectedDown(); break;
     case kMenuDelete: app_.List().DeleteSelected(); break;
+    case kMenuLabel: app_.List().LabelSelected(); break;
+    case kMenuAddJump: app_.List().AddJump(); break;
+    case kMenuAddCall: app_.List().AddCall(); break;
     default: break;
   }
 }

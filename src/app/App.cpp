@@ -35,6 +35,7 @@ App::App(const Ports& ports, std::string storePath)
       recording_(ports.hooks, ports.windows, locator_, ports.views, log_, state_, texts::kTitle) {
   playback_.pass.SetWindowPlacer(&placer_);
   playback_.pass.SetWindowSystem(&ports.windows);
+  playback_.pass.SetMacroCalls(&calls_, [this] { return calls_.NameOf(list_.MacroId()); });
   playback_.synth.SetOwnHotKeys(&ownHotKeys_);
   ownHotKeys_.SetOnLost([this](const HotKey& key) {
     log_.AppendLog(std::string(texts::kHotKeyLostPrefix) + HotKeyName(key) + texts::kHotKeyLostSuffix);

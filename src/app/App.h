@@ -15,6 +15,7 @@
 #include "macros/MacroBook.h"
 #include "macros/MacroTriggers.h"
 #include "operations/Editors.h"
+#include "operations/FlowRows.h"
 #include "operations/OperationList.h"
 #include "operations/PlaceEditor.h"
 #include "operations/ScreenWaitEditor.h"
@@ -142,6 +143,8 @@ class App {
   StatusLog log_;
   RunState state_;
   OperationList list_;
+  // "运行宏" rows play the book's macros as stored.
+  StoreMacroCalls calls_{store_};
   MouseEditor mouseEditor_;
   KeyEditor keyEditor_;
   DelayEditor delayEditor_;

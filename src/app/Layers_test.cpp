@@ -34,8 +34,9 @@ const std::map<std::string, std::set<std::string>> kAllowedEdges = {
     {"macrofile", {"store", "operations", "util", "schedule", "vision"}},
     {"recording", {"ports", "util", "store", "operations", "placement", "playback", "log"}},
     {"macros", {"store", "operations", "playback", "settings", "macrofile", "log", "ports", "util", "schedule"}},
-    // The console player: its own composition of the playback graph, beside app/.
-    {"player", {"util", "ports", "log", "store", "operations", "placement", "playback", "macrofile"}},
+    // The console player: its own composition of the playback graph, beside app/. A call plays the
+    // file NAME.json, named as the book's "导出" names it.
+    {"player", {"util", "ports", "log", "store", "operations", "placement", "playback", "macrofile", "macros"}},
     // The console recorder: the window's recorder over the ports, its rows listed and written to a file.
     {"rec", {"util", "ports", "store", "operations", "placement", "playback", "macrofile", "recording", "player"}},
     // The composition root: only platform code and tests include it.

@@ -3,6 +3,7 @@
 // a tree of a million objects.
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <new>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 #include "macrofile/RowKinds.h"
 #include "macrofile/TextLooks.h"
 #include "macrofile/Texts.h"
+#include "operations/FlowRows.h"
 #include "schedule/Schedule.h"
 #include "util/KeyNames.h"
 #include "util/Speed.h"
@@ -355,6 +357,37 @@ bool MacroSax::parse_error(std::size_t position, const std::string&, const nlohm
   return false;
 }
 
+// Labels as the editor keeps them: each once in the macro (without regard to case), and every
+// jump's or wait's "to" naming one. A call to a macro the book lacks is left for the run's checks.
+std::string LabelsFault(const std::vector<StoredOperation>& rows) {
+  // By the folded label: a file of many labelled rows is checked in one sweep.
+  const auto folded = [](std::string s) {
+    for (char& c : s)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+  };
+  std::map<std::string, size_t> labels;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].label.empty()) continue;
+    const auto [at, added] = labels.emplace(folded(rows[i].label), i);
+    if (!added) {
+      return FillText(texts::kMacroFileLabelTwice, {IntToText(static_cast<int64_t>(i + 1)), ShownValue(Json(rows[i].label)),
+                                                    IntToText(static_cast<int64_t>(at->second + 1))});
+    }
+  }
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const StoredOperation& row = rows[i];
+    std::optional<std::string> to;
+    if (const auto jump = ParseJump(row.kind, row.param1, row.param2)) to = jump->to;
+    if (const auto wait = ParseWait(row.kind, row.x, row.y, row.param1, row.param2, row.param3, row.delay);
+        wait && wait->onTimeout == WaitTimeout::Jump)
+      to = wait->jumpTo;
+    if (to && !labels.count(folded(*to)))
+      return FillText(texts::kMacroFileLabelMissing, {IntToText(static_cast<int64_t>(i + 1)), ShownValue(Json(*to))});
+  }
+  return {};
+}
+
 MacroReadResult MacroSax::Finish() {
   if (!syntaxFault_.empty()) return Fail(syntaxFault_);
   if (tooDeep_) return Fail(texts::kMacroFileTooDeep);
@@ -396,6 +429,7 @@ MacroReadResult MacroSax::Finish() {
     return Fail(fault);
   }
   doc.rows = rowsRead_.Unpack();
+  if (std::string labelFault = LabelsFault(doc.rows); !labelFault.empty()) return Fail(labelFault);
   return {std::move(doc), {}};
 }
 

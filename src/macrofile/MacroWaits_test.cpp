@@ -165,7 +165,7 @@ std::vector<BadWait> BadWaits() {
       {"time limit one past", WindowRow(R"("process": "a.exe", "title": "", "state": "gone", "timeoutMs": 86400001, "onTimeout": "stop")"),
        where + "的“timeoutMs”必须是1到86400000之间的整数（毫秒），而不是86400001"},
       {"outcome unknown", WindowRow(R"("process": "a.exe", "title": "", "state": "gone", "timeoutMs": 1, "onTimeout": "wait")"),
-       where + "的“onTimeout”必须是\"stop\"或\"skip\"，而不是\"wait\""},
+       where + "的“onTimeout”必须是\"stop\"、\"skip\"或\"jump\"，而不是\"wait\""},
       {"an optional field on another kind", ColorRow(R"("x": 1, "y": 2, "color": "#FF0000", "region": {"x": 0, "y": 0, "w": 1, "h": 1}, )" + kColorRest),
        where + "有未知的键“region”"},
       {"base64 with a line break", ImageRow(png48.substr(0, 8) + "\\n" + png48.substr(8), kImageRest),

@@ -38,7 +38,7 @@ void PackedRows::Add(const StoredOperation& row) {
     blocks_.back().reserve(kBlockBytes + 256);
   }
   std::string& bytes = blocks_.back();
-  for (const std::string* field : {&row.kind, &row.x, &row.y, &row.param1, &row.param2, &row.param3, &row.delay}) {
+  for (const std::string* field : {&row.kind, &row.x, &row.y, &row.param1, &row.param2, &row.param3, &row.delay, &row.label}) {
     Put(bytes, *field);
   }
   Put(bytes, std::string_view(reinterpret_cast<const char*>(row.png.data()), row.png.size()));
@@ -57,7 +57,7 @@ std::vector<StoredOperation> PackedRows::Unpack() {
     std::string_view in = block;
     while (!in.empty()) {
       StoredOperation& row = rows.emplace_back();
-      for (std::string* field : {&row.kind, &row.x, &row.y, &row.param1, &row.param2, &row.param3, &row.delay}) {
+      for (std::string* field : {&row.kind, &row.x, &row.y, &row.param1, &row.param2, &row.param3, &row.delay, &row.label}) {
         *field = Take(in);
       }
       const std::string_view png = Take(in);

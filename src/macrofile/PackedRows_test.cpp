@@ -10,7 +10,7 @@ namespace {
 
 bool Same(const StoredOperation& a, const StoredOperation& b) {
   return a.kind == b.kind && a.x == b.x && a.y == b.y && a.param1 == b.param1 && a.param2 == b.param2 &&
-         a.param3 == b.param3 && a.delay == b.delay && a.png == b.png;
+         a.param3 == b.param3 && a.delay == b.delay && a.png == b.png && a.label == b.label;
 }
 
 // Lengths on both sides of each length byte's limit (127, 16,383), empty fields, any text.
@@ -21,7 +21,7 @@ TEST(PackedRows, GiveBackEveryFieldOfEveryRowInOrder) {
       {0, "延迟", "0", "0", "", "", "", "1"},
       {0, "", "", "", "", "", "", ""},
       {0, "输入文本", "0", "0", std::string(127, 'a'), std::string(128, 'b'), std::string(16383, 'c'), "0"},
-      {0, "等待图像", "-5", "7", std::string(16384, 'd'), "±10 95%", "出现 停止", "5000", picture},
+      {0, "等待图像", "-5", "7", std::string(16384, 'd'), "±10 95%", "出现 停止", "5000", picture, "再来"},
   };
   PackedRows packed;
   for (const StoredOperation& row : rows) packed.Add(row);

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "macrofile/Texts.h"
+#include "operations/FlowRows.h"
+#include "operations/Labels.h"
 #include "operations/Texts.h"
 #include "operations/WaitRows.h"
 #include "util/Base64.h"
@@ -227,6 +229,7 @@ constexpr Choice<WaitState> kScreenStates[] = {
 constexpr Choice<WaitTimeout> kOutcomes[] = {
     {"stop", WaitTimeout::Stop},
     {"skip", WaitTimeout::Skip},
+    {"jump", WaitTimeout::Jump},
 };
 constexpr IntRange kTimeoutMs{1, kMaxWaitMs, texts::kMacroFileMustBeTimeout};
 constexpr IntRange kTolerance{0, 255, texts::kMacroFileMustBeTolerance};
@@ -239,9 +242,55 @@ std::string_view NameOf(std::span<const Choice<T>> choices, T value) {
   return choices.front().name;
 }
 
+// A label as "label" and "to" take it.
+bool ReadLabel(FieldReader& in, std::string_view key, std::string& label, Need need) {
+  const bool present = in.Field(key, Need::Optional) != nullptr;
+  if (!in.Text(key, label, need)) return false;
+  if (present && LabelFaultOf(label)) return in.Refuse(key, texts::kMacroFileMustBeLabel);
+  return true;
+}
+
+// "to" only with "onTimeout": "jump", where it is needed.
 bool ReadTimeLimit(FieldReader& in, WaitSpec& wait) {
-  return in.Int("timeoutMs", kTimeoutMs, wait.timeoutMs) &&
-         in.OneOf<WaitTimeout>("onTimeout", kOutcomes, wait.onTimeout);
+  if (!in.Int("timeoutMs", kTimeoutMs, wait.timeoutMs) ||
+      !in.OneOf<WaitTimeout>("onTimeout", kOutcomes, wait.onTimeout))
+    return false;
+  if (wait.onTimeout == WaitTimeout::Jump) return ReadLabel(in, "to", wait.jumpTo, Need::Required);
+  if (in.Field("to", Need::Optional)) return in.Refuse("to", texts::kMacroFileMustBeNoTo);
+  return in.Ok();
+}
+
+void ReadJump(FieldReader& in, StoredOperation& row) {
+  JumpSpec jump;
+  constexpr IntRange kTimes{0, kMaxJumpTimes, texts::kMacroFileMustBeJumpTimes};
+  if (!ReadLabel(in, "to", jump.to, Need::Required) || !in.Int("times", kTimes, jump.times)) return;
+  const WaitRowFields f = FormatJump(jump);
+  row.param1 = f.param1;
+  row.param2 = f.param2;
+}
+
+bool WriteJump(const StoredOperation& row, RowWriter& out) {
+  const auto jump = ParseJump(row.kind, row.param1, row.param2);
+  if (!jump) {
+    return out.Fail(FillText(texts::kMacroExportBadJump, {IntToText(static_cast<int64_t>(out.RowNumber())),
+                                                          ShownText(row.param1), ShownText(row.param2)}));
+  }
+  return out.Text("to", jump->to, texts::kMacroFileColumnParam1) && out.Int("times", jump->times);
+}
+
+void ReadCall(FieldReader& in, StoredOperation& row) {
+  std::string name;
+  if (!in.Text("macro", name)) return;
+  // A name as the book keeps names; the macro itself may come in a later import.
+  if (name.empty() || Utf8Length(name) > 50) {
+    in.Refuse("macro", texts::kMacroFileMustBeMacroName);
+    return;
+  }
+  row.param1 = name;
+}
+
+bool WriteCall(const StoredOperation& row, RowWriter& out) {
+  return out.Text("macro", row.param1, texts::kMacroFileColumnParam1);
 }
 
 void Fill(StoredOperation& row, const WaitSpec& wait) {
@@ -386,8 +435,9 @@ std::optional<WaitSpec> WaitOfRow(const StoredOperation& row, RowWriter& out) {
 }
 
 bool WriteTimeLimit(const WaitSpec& wait, RowWriter& out) {
-  return out.Int("timeoutMs", wait.timeoutMs) &&
-         out.Name("onTimeout", NameOf<WaitTimeout>(kOutcomes, wait.onTimeout));
+  if (!out.Int("timeoutMs", wait.timeoutMs) || !out.Name("onTimeout", NameOf<WaitTimeout>(kOutcomes, wait.onTimeout)))
+    return false;
+  return wait.onTimeout != WaitTimeout::Jump || out.Name("to", wait.jumpTo);
 }
 
 bool WriteWaitWindow(const StoredOperation& row, RowWriter& out) {
@@ -429,13 +479,16 @@ constexpr RowKind kRowKinds[] = {
     {"waitWindow", texts::kKindWaitWindow, ReadWaitWindow, WriteWaitWindow},
     {"waitColor", texts::kKindWaitColor, ReadWaitColor, WriteWaitColor},
     {"waitImage", texts::kKindWaitImage, ReadWaitImage, WriteWaitImage},
+    {"jump", texts::kKindJump, ReadJump, WriteJump},
+    {"call", texts::kKindCall, ReadCall, WriteCall},
 };
 
 // Every key the kinds above read.
 constexpr std::string_view kRowKeys[] = {"kind",  "x",       "y",         "button",    "action", "ms",
                                          "codes", "notches", "process",   "top",       "left",   "text",
                                          "code",  "title",   "state",     "timeoutMs", "onTimeout", "color",
-                                         "tolerance", "png", "region", "minMatch", "moveTo"};
+                                         "tolerance", "png", "region", "minMatch", "moveTo",
+                                         "to",    "times",   "macro",     "label"};
 
 std::string KindNames() {
   std::string out;
@@ -463,6 +516,8 @@ bool ReadRow(const Json& value, size_t rowNumber, StoredOperation& row, std::str
     // The store's form of a row the editors made: unused numbers 0, unused texts empty (Null).
     row = StoredOperation{0, kind.storeKind, "0", "0", "", "", "", "0"};
     kind.read(in, row);
+    // Any row may carry a label; whether it is unique is the whole file's matter.
+    if (in.Ok()) ReadLabel(in, "label", row.label, Need::Optional);
     return in.NoOtherKeys();
   }
   return in.Fail(FillText(texts::kMacroFileRowUnknownKind, {in.Where(), ShownValue(*value.find("kind")), KindNames()}));
@@ -476,6 +531,8 @@ bool WriteRow(const StoredOperation& row, size_t rowNumber, std::string& out, st
     out += '"';
     RowWriter writer(out, rowNumber, error);
     if (!kind.write(row, writer)) return false;
+    // Last in the row's object, and only when set.
+    if (!row.label.empty() && !writer.Text("label", row.label, texts::kMacroFileColumnLabel)) return false;
     out += '}';
     return true;
   }

@@ -58,6 +58,13 @@ inline constexpr char kMacroFileMustBeCodes[] = "1到3个按键代码的列表";
 inline constexpr char kMacroFileMustBeRows[] = "操作的列表";
 inline constexpr char kMacroFileMustBeObject[] = "JSON对象";
 // The fields of wait rows.
+inline constexpr char kMacroFileMustBeLabel[] = "1到20个字符、不含控制字符、两端无空格的标签";
+inline constexpr char kMacroFileMustBeNoTo[] = "不存在的键（只有“onTimeout”为\"jump\"时才有“to”）";
+inline constexpr char kMacroFileMustBeJumpTimes[] = "0到1000000之间的整数（0表示每次都跳转）";
+inline constexpr char kMacroFileMustBeMacroName[] = "1到50个字符的宏名称";
+// Labels across the file's rows (%1, %3 rows counted from 1; %2 a label as JSON).
+inline constexpr char kMacroFileLabelTwice[] = "第%1条操作的“label”%2与第%3条操作的标签相同（标签不区分大小写）";
+inline constexpr char kMacroFileLabelMissing[] = "第%1条操作的“to”是%2，但没有操作带这个标签（“label”）";
 inline constexpr char kMacroFileMustBeTitle[] = "0到50个字符的文本";
 inline constexpr char kMacroFileMustBeTimeout[] = "1到86400000之间的整数（毫秒）";
 inline constexpr char kMacroFileMustBeColor[] = "形如 \"#FF0000\" 的颜色（#RRGGBB）";
@@ -93,6 +100,7 @@ inline constexpr char kMacroExportReplaceFailed[] = "无法保存文件“%1”�
 inline constexpr char kMacroExportNotUtf8[] = "第%1条操作的%2不是有效的UTF-8文本";
 inline constexpr char kMacroExportBadWait[] =
     "第%1条操作（%2）不是可以播放的等待：坐标X“%3”，坐标Y“%4”，参数一“%5”，参数二“%6”，参数三“%7”，延迟“%8”";
+inline constexpr char kMacroExportBadJump[] = "第%1条操作（跳转）不是可以播放的跳转：参数一“%2”，参数二“%3”";
 inline constexpr char kMacroExportNoImage[] = "第%1条操作（等待图像）没有可读的PNG图像";
 
 // The list's column names, which name the store's fields in those messages.
@@ -101,6 +109,7 @@ inline constexpr char kMacroFileColumnY[] = "坐标Y";
 inline constexpr char kMacroFileColumnParam1[] = "参数一";
 inline constexpr char kMacroFileColumnParam2[] = "参数二";
 inline constexpr char kMacroFileColumnParam3[] = "参数三";
+inline constexpr char kMacroFileColumnLabel[] = "标签";
 inline constexpr char kMacroFileColumnDelay[] = "延迟";
 
 }  // namespace xs::texts

@@ -192,6 +192,9 @@ void MacroBook::OnRename() {
     return;
   }
   Reload(macro.id);
+  // The calls to it were renamed with it: the current macro's rows show them as stored. Never
+  // during a pass, which reads the rows it plays.
+  if (!state_.passActive) list_.Reload();
   log_.AppendLog(texts::kMacroRenamed);
 }
 
@@ -224,7 +227,14 @@ void MacroBook::OnDelete() {
     views_.ShowMessage(texts::kSwitchDuringRun, MessageIcon::Error);
     return;
   }
-  if (!views_.AskYesNo(std::string(texts::kDeleteQuestionPrefix) + macro.name + texts::kDeleteQuestionSuffix)) return;
+  std::string question = std::string(texts::kDeleteQuestionPrefix) + macro.name + texts::kDeleteQuestionSuffix;
+  // Macros that play it would no longer start: the question names them.
+  if (const auto callers = store_.MacrosCalling(macro.id); !callers.empty()) {
+    question += texts::kDeleteCalledByPrefix;
+    for (size_t i = 0; i < callers.size(); ++i) question += (i ? "、“" : "“") + callers[i] + "”";
+    question += texts::kDeleteCalledBySuffix;
+  }
+  if (!views_.AskYesNo(question)) return;
   // The box runs a message loop: a run may have started meanwhile.
   if (wasCurrent && RunActive()) {
     views_.ShowMessage(texts::kSwitchDuringRun, MessageIcon::Error);

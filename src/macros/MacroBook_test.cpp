@@ -11,6 +11,7 @@
 #include "AppFixture.h"
 #include "StoreFiles.h"
 #include "macrofile/MacroFile.h"
+#include "operations/FlowRows.h"
 #include "operations/OperationList.h"
 #include "util/Utf8.h"
 #include "vision/Png.h"
@@ -228,6 +229,70 @@ TEST_F(MacroBookTest, DeleteAsksFirstAndNeverTheLastOrTheFirstMacro) {
   EXPECT_EQ(f.views.macroSelection, 0);
   EXPECT_TRUE(store().ReadOperations(second).empty());
   EXPECT_EQ(f.views.LogLines(), (Lines{"系统提示：删除宏成功...."}));
+}
+
+// Calls go by name: a rename takes the calls along (in any case they were written), and deleting a
+// macro that others play names them in the question.
+TEST_F(MacroBookTest, CallsFollowARenameAndADeleteOfACalledMacroNamesItsCallers) {
+  const int64_t login = Create("Login");
+  const int64_t daily = Create("Daily");
+  const int64_t other = Create("Other");
+  const auto call = [](const std::string& name) {
+    const WaitRowFields c = FormatCall(name);
+    return StoredOperation{0, c.kind, c.x, c.y, c.param1, c.param2, c.param3, c.delay};
+  };
+  ASSERT_TRUE(store().InsertOperation(call("login")));  // the first macro, in another case
+  ASSERT_TRUE(store().InsertOperation(call("Login"), daily));
+  ASSERT_TRUE(store().InsertOperation(call("Daily"), other));
+  f.app->List().Reload();
+
+  Select(login);
+  f.views.textAnswers = {"Sign in"};
+  book().OnRename();
+  EXPECT_EQ(f.app->List().CellText(0, kColParam1), "Sign in") << "the current macro's list shows the call renamed";
+  EXPECT_EQ(store().ReadOperations(daily)[0].param1, "Sign in");
+  EXPECT_EQ(store().ReadOperations(other)[0].param1, "Daily") << "a call to another macro stays";
+
+  Select(login);
+  f.views.yesNoAnswers = {false};
+  book().OnDelete();
+  EXPECT_EQ(f.views.questions.back(),
+            "确定删除宏“Sign in”及其全部操作吗？\r\n以下宏运行了它，删除后它们将无法运行：“默认宏”、“Daily”");
+  EXPECT_EQ(book().RowCount(), 4);
+  Select(other);
+  f.views.yesNoAnswers = {false};
+  book().OnDelete();
+  EXPECT_EQ(f.views.questions.back(), "确定删除宏“Other”及其全部操作吗？") << "nothing plays it";
+}
+
+// A "运行宏" row plays the book's macro as stored now, at that macro's own speed; a call back to the
+// current macro is a cycle, refused before anything is sent.
+TEST_F(MacroBookTest, ACallPlaysTheStoredMacroAndACallBackToTheCurrentOneIsRefused) {
+  const int64_t login = Create("Login");
+  MacroSettings fast;
+  fast.speed = 2.0;
+  ASSERT_TRUE(store().SetMacroOptions(login, fast));
+  ASSERT_TRUE(store().InsertKeys("66", "0", "0", login));
+  ASSERT_TRUE(store().InsertDelay("100", login));
+  const auto call = [](const std::string& name) {
+    const WaitRowFields c = FormatCall(name);
+    return StoredOperation{0, c.kind, c.x, c.y, c.param1, c.param2, c.param3, c.delay};
+  };
+  ASSERT_TRUE(store().InsertOperation(call("LOGIN")));
+  ASSERT_TRUE(store().InsertKeys("67", "0", "0"));
+  f.app->List().Reload();
+  f.views.log.clear();
+  const int64_t start = f.loop.NowMs();
+  f.app->Runs().StartCounted(1);
+  EXPECT_EQ(f.input.calls, (Lines{"keys 66+ 66-", "keys 67+ 67-"}));
+  EXPECT_EQ(f.loop.NowMs() - start, 50) << "the called macro's delay at its own speed";
+
+  ASSERT_TRUE(store().InsertOperation(call("默认宏"), login));
+  f.input.calls.clear();
+  f.views.log.clear();
+  f.app->Runs().StartCounted(1);
+  EXPECT_TRUE(f.input.calls.empty());
+  EXPECT_EQ(f.views.LogLines(), (Lines{"系统提示：宏“默认宏”调用了自己，无法运行...."}));
 }
 
 TEST_F(MacroBookTest, DeletingTheCurrentMacroMakesTheFirstCurrent) {

@@ -18,6 +18,9 @@ inline constexpr char kNoMacroSelected[] = "请先在宏列表中选择一个宏
 // "删除宏" asks first: prefix + name + suffix.
 inline constexpr char kDeleteQuestionPrefix[] = "确定删除宏“";
 inline constexpr char kDeleteQuestionSuffix[] = "”及其全部操作吗？";
+// After the question when other macros have a "运行宏" row that plays it: "…调用了它：“A”、“B”…".
+inline constexpr char kDeleteCalledByPrefix[] = "\r\n以下宏运行了它，删除后它们将无法运行：";
+inline constexpr char kDeleteCalledBySuffix[] = "";
 inline constexpr char kCannotDeleteLast[] = "这是最后一个宏，不能删除";
 inline constexpr char kCannotDeleteFirst[] = "第一个宏保存着原有的运行设置，不能删除";
 inline constexpr char kAlreadyCurrent[] = "选中的宏已经是当前宏";

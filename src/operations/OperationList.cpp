@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "operations/FlowRows.h"
+#include "operations/Labels.h"
 #include "operations/Texts.h"
 #include "util/TextToInt.h"
 #include "util/Utf8.h"
@@ -67,6 +69,11 @@ std::string OperationList::ShownCellText(int row, int column) const {
     }
     return cell;
   }
+  // A jump or a call uses neither a point nor a delay: blank rather than 0.
+  if (kind == RowKind::Other && (column == kColX || column == kColY || column == kColDelay)) {
+    const std::string_view k = Field(row, kColKind);
+    if (k == texts::kKindJump || k == texts::kKindCall) return {};
+  }
   if (column != kColParam1 || kind != RowKind::Text) return cell;
   return CutWithEllipsis(cell, kShownTextChars);
 }
@@ -75,13 +82,13 @@ int OperationList::SelectedRow() { return views_.ListSelectedRow(); }
 
 void OperationList::AppendOperation(std::string_view kind, std::string_view x, std::string_view y,
                                     std::string_view param1, std::string_view param2,
-                                    std::string_view param3, std::string_view delay, int64_t storeId) {
+                                    std::string_view param3, std::string_view delay, int64_t storeId, std::string_view label) {
   const int n = RowCount();
   // Column 1 continues the numbering of the row above (the empty text before the first row reads
   // as 0); the store's own ID is kept beside the row for the delete. Widened so that a shown
   // 2147483647 cannot overflow.
   const int64_t recordId = int64_t{TextToInt(CellText(n - 1, kColRecordId))} + 1;
-  rows_.push_back({storeId, recordId, AddTexts({kind, x, y, param1, param2, param3, delay})});
+  rows_.push_back({storeId, recordId, AddTexts({kind, x, y, param1, param2, param3, delay, label})});
   views_.ListRowsChanged(RowCount());
 }
 
@@ -95,14 +102,15 @@ void OperationList::Reload() {
   ForgetMark();
   const auto orZero = [](std::string_view field) { return field.empty() ? std::string_view("0") : field; };
   store_.ReadOperations(macroId_, [&](const OperationFields& f) {
-    // A wait row's texts are its wait (an empty title means any title), kept as stored.
-    if (WaitKindOf(f.kind)) {
-      rows_.push_back({f.id, f.id, AddTexts({f.kind, f.x, f.y, f.param1, f.param2, f.param3, f.delay})});
+    // A wait row's texts are its wait (an empty title means any title), kept as stored; so are a
+    // jump's and a call's.
+    if (WaitKindOf(f.kind) || f.kind == texts::kKindJump || f.kind == texts::kKindCall) {
+      rows_.push_back({f.id, f.id, AddTexts({f.kind, f.x, f.y, f.param1, f.param2, f.param3, f.delay, f.label})});
       return;
     }
     rows_.push_back({f.id, f.id,
                      AddTexts({f.kind, orZero(f.x), orZero(f.y), orZero(f.param1), orZero(f.param2),
-                               orZero(f.param3), orZero(f.delay)})});
+                               orZero(f.param3), orZero(f.delay), f.label})});
   });
   views_.ListRowsChanged(RowCount());
 }
@@ -207,8 +215,10 @@ void OperationList::ReplaceRow(int row, std::string_view kind, std::string_view 
                                std::string_view param1, std::string_view param2, std::string_view param3,
                                std::string_view delay) {
   if (!IsRow(row)) return;
-  // The old texts stay unused in the buffer until the next reload.
-  rows_[static_cast<size_t>(row)].texts = AddTexts({kind, x, y, param1, param2, param3, delay});
+  // The old texts stay unused in the buffer until the next reload. The label is the row's, not
+  // its fields'.
+  const std::string label(Field(row, kColLabel));
+  rows_[static_cast<size_t>(row)].texts = AddTexts({kind, x, y, param1, param2, param3, delay, label});
   Shown(row);
 }
 
@@ -255,9 +265,16 @@ void OperationList::CopySelected() {
     views_.ShowMessage(texts::kCopyRefused, MessageIcon::Error);
     return;
   }
-  // The copy shares the row's texts.
+  // The copy has the row's texts but not its label (labels are unique within a macro).
   Row copy = rows_[static_cast<size_t>(selected)];
   copy.storeId = copy.shownId = *copyId;
+  if (!Field(selected, kColLabel).empty()) {
+    std::array<std::string, kTextColumns> fields;
+    for (int c = kColKind; c < kColLabel; ++c) fields[static_cast<size_t>(c - kColKind)] = Field(selected, c);
+    std::array<std::string_view, kTextColumns> views;
+    for (size_t i = 0; i < fields.size(); ++i) views[i] = fields[i];
+    copy.texts = AddTexts(views);
+  }
   rows_.insert(rows_.begin() + place, copy);
   // A copy that cannot be placed is taken back.
   if (noRoom && !StoreOrder()) {
@@ -298,6 +315,117 @@ void OperationList::MoveRow(int from, int gap) {
   }
   log_.AppendLog(texts::kMoved);
   Shown(to);
+}
+
+bool OperationList::SetLabel(int row, std::string_view label, const char** refusal) {
+  const auto refuse = [&](const char* why) {
+    if (refusal) *refusal = why;
+    return false;
+  };
+  if (!IsRow(row)) return refuse(texts::kLabelRefused);
+  if (!label.empty() && LabelFaultOf(label)) return refuse(texts::kLabelInvalid);
+  for (int r = 0; r < RowCount(); ++r)
+    if (r != row && !label.empty() && SameLabel(Field(r, kColLabel), label)) return refuse(texts::kLabelTaken);
+  if (!store_.SetOperationLabel(StoreIdOf(row), label)) return refuse(texts::kLabelRefused);
+  std::array<std::string, kTextColumns> fields;
+  for (int c = kColKind; c < kColLabel; ++c) fields[static_cast<size_t>(c - kColKind)] = Field(row, c);
+  fields[kTextColumns - 1] = std::string(label);
+  std::array<std::string_view, kTextColumns> views;
+  for (size_t i = 0; i < fields.size(); ++i) views[i] = fields[i];
+  rows_[static_cast<size_t>(row)].texts = AddTexts(views);
+  log_.AppendLog(texts::kLabelSet);
+  Shown(row);
+  return true;
+}
+
+void OperationList::LabelSelected() {
+  const int selected = SelectedRow();
+  if (!IsRow(selected)) return;
+  std::string typed(Field(selected, kColLabel));
+  // Asked again with what was typed after a refusal, so a small mistake needs a small change.
+  for (;;) {
+    const auto answer = views_.AskText(texts::kLabelPrompt, typed);
+    if (!answer) return;
+    const char* refusal = nullptr;
+    if (SetLabel(selected, CleanLabel(*answer), &refusal)) return;
+    views_.ShowMessage(refusal, MessageIcon::Error);
+    if (refusal == texts::kLabelRefused) return;
+    typed = *answer;
+  }
+}
+
+std::optional<WaitRowFields> OperationList::AskFlowRow(WaitRowFields f) {
+  if (f.kind == texts::kKindCall) {
+    for (;;) {
+      const auto name = views_.AskText(texts::kCallPrompt, f.param1);
+      if (!name) return std::nullopt;
+      f.param1 = *name;
+      if (!f.param1.empty() && Utf8Length(f.param1) <= 50) return FormatCall(f.param1);
+      views_.ShowMessage(texts::kCallBadName, MessageIcon::Error);
+    }
+  }
+  for (;;) {
+    const auto to = views_.AskText(texts::kJumpToPrompt, f.param1);
+    if (!to) return std::nullopt;
+    f.param1 = CleanLabel(*to);
+    if (LabelFaultOf(f.param1)) {
+      views_.ShowMessage(texts::kLabelInvalid, MessageIcon::Error);
+      continue;
+    }
+    const auto times = views_.AskText(texts::kJumpTimesPrompt, f.param2);
+    if (!times) return std::nullopt;
+    f.param2 = *times;
+    const auto n = ParseInt32(f.param2);
+    if (n && *n >= 0 && *n <= kMaxJumpTimes) return FormatJump({f.param1, *n});
+    views_.ShowMessage(texts::kJumpBadTimes, MessageIcon::Error);
+  }
+}
+
+void OperationList::AddJump() {
+  const auto f = AskFlowRow(FormatJump({"", 0}));
+  if (!f) return;
+  const auto id = store_.InsertOperation(StoredOperation{0, f->kind, "", "", f->param1, f->param2, "", ""}, macroId_);
+  if (!id) {
+    views_.ShowMessage(texts::kAddRefused, MessageIcon::Error);
+    return;
+  }
+  AppendOperation(f->kind, "0", "0", f->param1, f->param2, "", "0", *id);
+  log_.AppendLog(texts::kAddedJump);
+}
+
+void OperationList::AddCall() {
+  const auto f = AskFlowRow(FormatCall(""));
+  if (!f) return;
+  const auto id = store_.InsertOperation(StoredOperation{0, f->kind, "", "", f->param1, "", "", ""}, macroId_);
+  if (!id) {
+    views_.ShowMessage(texts::kAddRefused, MessageIcon::Error);
+    return;
+  }
+  AppendOperation(f->kind, "0", "0", f->param1, "", "", "0", *id);
+  log_.AppendLog(texts::kAddedCall);
+}
+
+bool OperationList::EditSelectedFlowRow() {
+  const int row = SelectedRow();
+  if (!IsRow(row)) return false;
+  const std::string kind(Field(row, kColKind));
+  if (kind != texts::kKindJump && kind != texts::kKindCall) return false;
+  const int64_t id = StoreIdOf(row);
+  const auto f = AskFlowRow({kind, "", "", std::string(Field(row, kColParam1)), std::string(Field(row, kColParam2)), "", ""});
+  if (!f) return true;
+  // The dialogs ran a message loop: the row may have moved or gone.
+  const int now = RowOfStoreId(id);
+  if (now < 0) {
+    views_.ShowMessage(texts::kEditedRowGone, MessageIcon::Error);
+    return true;
+  }
+  if (!store_.UpdateOperation(id, StoredOperation{0, f->kind, "", "", f->param1, f->param2, "", ""})) {
+    views_.ShowMessage(texts::kEditRefused, MessageIcon::Error);
+    return true;
+  }
+  ReplaceRow(now, f->kind, "0", "0", f->param1, f->param2, "", "0");
+  log_.AppendLog(texts::kEdited);
+  return true;
 }
 
 }  // namespace xs

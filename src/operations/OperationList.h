@@ -29,7 +29,20 @@ enum Column : int {
   kColParam2 = 6,
   kColParam3 = 7,
   kColDelay = 8,
-  kColumnCount = 9,
+  kColLabel = 9,  // "标签": the row's label, empty when it has none
+  kColumnCount = 10,
+};
+
+// The rows of one macro as a pass plays them and the checks before a run read them: the current
+// macro's list, or the rows of a macro that a "运行宏" row plays.
+class MacroRows {
+ public:
+  virtual ~MacroRows() = default;
+  virtual int RowCount() const = 0;
+  // A row outside the rows reads as the empty text in every column.
+  virtual std::string CellText(int row, int column) const = 0;
+  virtual std::optional<WaitSpec> WaitOf(int row) const = 0;
+  virtual std::vector<uint8_t> WaitImagePng(int row) const = 0;
 };
 
 // The characters of a text row's text that the list shows.
@@ -38,13 +51,13 @@ inline constexpr size_t kShownTextChars = 20;
 // Which editor makes and edits a row.
 enum class RowKind { Mouse, Keys, Text, Delay, Place, KeyDown, KeyUp, Wait, Other };
 
-class OperationList {
+class OperationList final : public MacroRows {
  public:
   OperationList(Store& store, Views& views, StatusLog& log);
 
-  int RowCount() const;
+  int RowCount() const override;
   // A row outside the list reads as the empty text in every column.
-  std::string CellText(int row, int column) const;
+  std::string CellText(int row, int column) const override;
   // A cell as the list view shows it: a text row's text past kShownTextChars characters is cut
   // and ends in "…"; playback, the store and files keep the whole text.
   std::string ShownCellText(int row, int column) const;
@@ -53,7 +66,7 @@ class OperationList {
   // Appends a row numbered as the list shows it; storeId is what the store's insert returned.
   void AppendOperation(std::string_view kind, std::string_view x, std::string_view y,
                        std::string_view param1, std::string_view param2, std::string_view param3,
-                       std::string_view delay, int64_t storeId);
+                       std::string_view delay, int64_t storeId, std::string_view label = {});
   // Rebuilds the rows from the store, in the macro's order.
   void Reload();
   // Shows another macro's rows; rows are then added to it.
@@ -63,13 +76,13 @@ class OperationList {
   RowKind KindOfRow(int row) const;
   // A wait row's wait as its cells give it; nullopt for another kind of row or a wait row that
   // cannot be played (see ParseWait).
-  std::optional<WaitSpec> WaitOf(int row) const;
+  std::optional<WaitSpec> WaitOf(int row) const override;
   // The picture of an "等待图像" row as PNG bytes, fetched from the store when asked (the list
   // keeps no pictures); empty when the row has none.
-  std::vector<uint8_t> WaitImagePng(int row) const;
+  std::vector<uint8_t> WaitImagePng(int row) const override;
   int64_t StoreIdOf(int row) const;  // 0 outside the list
   int RowOfStoreId(int64_t storeId) const;  // -1 when no row has it
-  // After an edit: the row shows new fields and keeps its place and both numbers.
+  // After an edit: the row shows new fields and keeps its place, both numbers and its label.
   void ReplaceRow(int row, std::string_view kind, std::string_view x, std::string_view y, std::string_view param1,
                   std::string_view param2, std::string_view param3, std::string_view delay);
 
@@ -85,6 +98,17 @@ class OperationList {
   // A row dragged to a gap: 0 is before the first row, RowCount() after the last. The row stays
   // selected in its new place.
   void MoveRow(int from, int gap);
+  // "标签…": asks for the selected row's label with the current one filled in; stores it (empty:
+  // none) unless it is invalid or another row of the macro has it, which a message box says.
+  void LabelSelected();
+  // "添加跳转…" and "添加运行宏…": ask for the label and 次数, or the macro's name, and append the row
+  // (stored first, as every editor does). Asked again after a refusal, with what was typed.
+  void AddJump();
+  void AddCall();
+  // "修改" of a "跳转" or "运行宏" row: asks again with its values; false for any other row.
+  bool EditSelectedFlowRow();
+  // The same without asking: true when stored and shown. `refusal` gets the message's text.
+  bool SetLabel(int row, std::string_view label, const char** refusal = nullptr);
 
   // The row a pass is playing, marked in the list (-1: none); the user's selection stays as it
   // is. While held (a pass between two rows of input) the view learns of the mark only once the
@@ -94,7 +118,7 @@ class OperationList {
   int MarkedRow() const { return markShown_; }  // the row the view shows marked
 
  private:
-  // Seven texts per row, columns 2 to 8, in texts_ from offset `texts` on, each after its length.
+  // Eight texts per row, columns 2 to 9, in texts_ from offset `texts` on, each after its length.
   struct Row {
     int64_t storeId = 0;  // the ID the store gave the record
     int64_t shownId = 0;  // column 1
@@ -109,6 +133,8 @@ class OperationList {
   // when there is no room there.
   bool StorePlaceOf(int row);
   bool StoreOrder();  // the list's order as it is now
+  // Asks for a jump's or a call's fields, starting from `fields`; nullopt when cancelled.
+  std::optional<WaitRowFields> AskFlowRow(WaitRowFields fields);
   void Shown(int selectRow);        // the view learns of a change and selects a row
   void ForgetMark();                // the rows were replaced
   void ShowMark();

@@ -326,7 +326,7 @@ TEST_F(WaitRowListTest, WaitRowsComeBackFromTheStoreAsTheyWereWithTheirCellsRead
 
   const auto shown = [&](int row) {
     Cells cells;
-    for (int c = kColKind; c < kColumnCount; ++c) cells.push_back(list.ShownCellText(row, c));
+    for (int c = kColKind; c < kColLabel; ++c) cells.push_back(list.ShownCellText(row, c));
     return cells;
   };
   EXPECT_EQ(shown(0), (Cells{"等待窗口", "", "", "notepad.exe", "", "出现 停止", "10000ms"}));

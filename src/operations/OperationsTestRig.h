@@ -80,10 +80,10 @@ class OperationsRig : public ::testing::Test {
     delay.OnAdd();
   }
 
-  // Columns 2 to 8 of a row: what the row is, without its numbering.
+  // Columns 2 to 8 of a row: what the row is, without its numbering or its label.
   std::vector<std::string> Fields(int row) const {
     std::vector<std::string> cells;
-    for (int c = kColKind; c < kColumnCount; ++c) cells.push_back(list.CellText(row, c));
+    for (int c = kColKind; c < kColLabel; ++c) cells.push_back(list.CellText(row, c));
     return cells;
   }
   std::vector<std::string> Column(int column) const {

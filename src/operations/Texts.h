@@ -21,6 +21,23 @@ inline constexpr char kKindKeyUp[] = "键盘放开";
 inline constexpr char kKindWaitWindow[] = "等待窗口";
 inline constexpr char kKindWaitColor[] = "等待颜色";
 inline constexpr char kKindWaitImage[] = "等待图像";
+// 参数一: the label to go to; 参数二: 次数, how many times it jumps before the run goes on (0:
+// every time). The label of a row is kept beside it (column "标签").
+inline constexpr char kKindJump[] = "跳转";
+// 参数一: the name of the macro it plays.
+inline constexpr char kKindCall[] = "运行宏";
+// What a run could trip over, found before it sends anything (N: the row, from 1, of the macro
+// that holds it).
+inline constexpr char kFlowRowPrefix[] = "系统提示：第";
+inline constexpr char kFlowMissingLabelMid[] = "行跳转到不存在的标签“";
+inline constexpr char kFlowMissingMacroMid[] = "行运行的宏“";
+inline constexpr char kFlowMissingMacroSuffix[] = "”不存在，无法运行....\r\n";
+inline constexpr char kFlowCannotRunSuffix[] = "”，无法运行....\r\n";
+inline constexpr char kFlowTooDeep[] = "系统提示：宏调用超过8层，无法运行....\r\n";
+inline constexpr char kFlowSelfCallPrefix[] = "系统提示：宏“";
+inline constexpr char kFlowSelfCallSuffix[] = "”调用了自己，无法运行....\r\n";
+inline constexpr char kAddedJump[] = "系统提示：成功添加跳转操作....\r\n";
+inline constexpr char kAddedCall[] = "系统提示：成功添加运行宏操作....\r\n";
 inline constexpr char kAddedWait[] = "系统提示：成功添加等待操作....\r\n";
 // A wait refused before it is stored, by the value out of range.
 inline constexpr char kWaitBadTimeout[] = "等待的时间限制必须是1到86400000之间的整数毫秒";
@@ -121,6 +138,22 @@ inline constexpr char kMenuCopy[] = "复制";
 inline constexpr char kMenuUp[] = "上移";
 inline constexpr char kMenuDown[] = "下移";
 inline constexpr char kMenuDelete[] = "删除";
+// Added after the first five, which keep their places.
+inline constexpr char kMenuLabel[] = "标签…";
+inline constexpr char kMenuAddJump[] = "添加跳转…";
+inline constexpr char kMenuAddCall[] = "添加运行宏…";
+
+// Labels, jumps and calls as the row menu asks for them.
+inline constexpr char kLabelPrompt[] = "这一行的标签（1–20个字符，留空则去掉标签）：";
+inline constexpr char kLabelTaken[] = "这个宏已有同名的标签（不区分大小写），请换一个";
+inline constexpr char kLabelInvalid[] = "标签必须是1到20个字符，不能含控制字符";
+inline constexpr char kLabelRefused[] = "标签保存失败，列表未改变";
+inline constexpr char kLabelSet[] = "系统提示：设置标签成功....\r\n";
+inline constexpr char kJumpToPrompt[] = "跳转到哪个标签：";
+inline constexpr char kJumpTimesPrompt[] = "跳转次数（0表示每次都跳转，最多1000000）：";
+inline constexpr char kJumpBadTimes[] = "跳转次数必须是0到1000000之间的整数";
+inline constexpr char kCallPrompt[] = "要运行的宏的名称：";
+inline constexpr char kCallBadName[] = "宏的名称必须是1到50个字符";
 
 // Editing rows in place.
 inline constexpr char kAddCaption[] = "添加";   // the editors' button while adding

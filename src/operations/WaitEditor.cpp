@@ -17,6 +17,7 @@ const char* MessageOf(WaitField field) {
     case WaitField::MinMatch: return texts::kWaitBadMinMatch;
     case WaitField::Image: return texts::kWaitBadImage;
     case WaitField::Region: return texts::kWaitBadRegion;
+    case WaitField::JumpTo: return texts::kLabelInvalid;
   }
   return texts::kWaitBadTimeout;
 }

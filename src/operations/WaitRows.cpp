@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "operations/Labels.h"
 #include "operations/Texts.h"
 #include "util/TextToInt.h"
 #include "util/Utf8.h"
@@ -20,6 +21,7 @@ constexpr std::string_view kActive = "激活";
 constexpr std::string_view kGone = "消失";
 constexpr std::string_view kStop = "停止";
 constexpr std::string_view kSkip = "跳过";
+constexpr std::string_view kJump = "跳转";
 
 std::vector<std::string_view> Words(std::string_view s) {
   std::vector<std::string_view> words;
@@ -88,19 +90,45 @@ std::string_view StateText(WaitState s) {
   return kAppears;
 }
 
-std::string_view OutcomeText(WaitTimeout t) { return t == WaitTimeout::Skip ? kSkip : kStop; }
+// "停止", "跳过", "跳转 L".
+std::string OutcomeText(const WaitSpec& wait) {
+  switch (wait.onTimeout) {
+    case WaitTimeout::Stop: return std::string(kStop);
+    case WaitTimeout::Skip: return std::string(kSkip);
+    case WaitTimeout::Jump: return Cat(kJump, " ", wait.jumpTo);
+  }
+  return std::string(kStop);
+}
 
-// "出现 停止" and the like.
+// "出现 停止", "消失 跳转 L" and the like, blanks between the words as typed: the label is the
+// rest of the text after 跳转 (labels have no blank at either end, but may hold blanks inside).
 bool ParseStateAndOutcome(std::string_view s, WaitSpec& wait) {
-  const auto words = Words(s);
-  if (words.size() != 2) return false;
-  if (words[0] == kAppears) wait.state = WaitState::Appears;
-  else if (words[0] == kActive) wait.state = WaitState::Active;
-  else if (words[0] == kGone) wait.state = WaitState::Gone;
+  const auto skipBlanks = [](std::string_view t) {
+    const size_t at = t.find_first_not_of(' ');
+    return at == std::string_view::npos ? std::string_view() : t.substr(at);
+  };
+  const auto trimEnd = [](std::string_view t) {
+    const size_t end = t.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view() : t.substr(0, end + 1);
+  };
+  s = trimEnd(skipBlanks(s));
+  const size_t blank = s.find(' ');
+  if (blank == std::string_view::npos) return false;
+  const std::string_view state = s.substr(0, blank), outcome = skipBlanks(s.substr(blank));
+  if (state == kAppears) wait.state = WaitState::Appears;
+  else if (state == kActive) wait.state = WaitState::Active;
+  else if (state == kGone) wait.state = WaitState::Gone;
   else return false;
-  if (words[1] == kStop) wait.onTimeout = WaitTimeout::Stop;
-  else if (words[1] == kSkip) wait.onTimeout = WaitTimeout::Skip;
-  else return false;
+  if (outcome == kStop) {
+    wait.onTimeout = WaitTimeout::Stop;
+  } else if (outcome == kSkip) {
+    wait.onTimeout = WaitTimeout::Skip;
+  } else if (StartsWith(outcome, kJump) && outcome.substr(kJump.size(), 1) == " ") {
+    wait.onTimeout = WaitTimeout::Jump;
+    wait.jumpTo = std::string(skipBlanks(outcome.substr(kJump.size())));
+  } else {
+    return false;
+  }
   return true;
 }
 
@@ -168,7 +196,7 @@ std::string_view WaitKindText(WaitKind kind) {
 WaitRowFields FormatWait(const WaitSpec& wait) {
   WaitRowFields f;
   f.kind = WaitKindText(wait.kind);
-  f.param3 = Cat(StateText(wait.state), " ", OutcomeText(wait.onTimeout));
+  f.param3 = Cat(StateText(wait.state), " ", OutcomeText(wait));
   f.delay = IntToText(wait.timeoutMs);
   switch (wait.kind) {
     case WaitKind::Window:
@@ -248,6 +276,8 @@ std::optional<WaitSpec> ParseWait(std::string_view kind, std::string_view x, std
 std::optional<WaitField> WaitFault(const WaitSpec& wait) {
   if (wait.timeoutMs < 1 || wait.timeoutMs > kMaxWaitMs) return WaitField::TimeoutMs;
   if (wait.state == WaitState::Active && wait.kind != WaitKind::Window) return WaitField::State;
+  if (wait.onTimeout == WaitTimeout::Jump ? LabelFaultOf(wait.jumpTo).has_value() : !wait.jumpTo.empty())
+    return WaitField::JumpTo;
   switch (wait.kind) {
     case WaitKind::Window: {
       const size_t n = Utf8Length(wait.process);
@@ -299,7 +329,8 @@ std::string DescribeWait(const WaitSpec& wait) {
   }
   s += Cat(" ", StateText(wait.state));
   if (wait.kind == WaitKind::Image && wait.moveTo) s += " 移到中心";
-  s += Cat(" ", IntToText(wait.timeoutMs), "ms ", OutcomeText(wait.onTimeout));
+  s += Cat(" ", IntToText(wait.timeoutMs), "ms ");
+  s += wait.onTimeout == WaitTimeout::Jump ? Cat("跳转到标签“", wait.jumpTo, "”") : OutcomeText(wait);
   return s;
 }
 

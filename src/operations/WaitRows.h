@@ -13,14 +13,15 @@ enum class WaitKind { Window, Color, Image };
 // 出现 (a window, the colour, the picture is there), 激活 (the window is the foreground one; windows
 // only), 消失 (none is left).
 enum class WaitState { Appears, Active, Gone };
-// When the time limit runs out: 停止运行 or 跳过.
-enum class WaitTimeout { Stop, Skip };
+// When the time limit runs out: 停止运行, 跳过, or 跳转到标签 (jumpTo).
+enum class WaitTimeout { Stop, Skip, Jump };
 
 struct WaitSpec {
   WaitKind kind = WaitKind::Color;
   WaitState state = WaitState::Appears;
   int32_t timeoutMs = 10000;  // 1 to 86,400,000, divided by the run's speed
   WaitTimeout onTimeout = WaitTimeout::Stop;
+  std::string jumpTo;  // the label a Jump goes to; empty for the other outcomes
   // 等待窗口: the process name as page "综合设置区域" lists it; a text the title must contain,
   // ignoring case (empty: any title).
   std::string process, title;
@@ -46,7 +47,8 @@ inline constexpr size_t kMaxWaitTitleChars = 50;    // the title's text: 0 to 50
 // A wait row in the seven text fields of a row of 数据存放 (类型, 坐标X, 坐标Y, 参数一, 参数二,
 // 参数三, 延迟), which the list shows as they are, so that each reads well there:
 //   延迟     the time limit in ms
-//   参数三   the state and the outcome: "出现 停止", "消失 跳过", "激活 停止"
+//   参数三   the state and the outcome: "出现 停止", "消失 跳过", "激活 停止", and a jump with its
+//            label after one blank (a label may hold blanks): "出现 跳转 重试"
 //   等待窗口 参数一 the process, 参数二 the title's text (empty: any); 坐标X and 坐标Y empty
 //   等待颜色 坐标X, 坐标Y the point; 参数一 "#FF0000"; 参数二 "±10"
 //   等待图像 坐标X, 坐标Y the region's corner (empty without a region); 参数一 the picture's size,
@@ -77,7 +79,8 @@ inline std::optional<WaitSpec> ParseWait(const WaitRowFields& f) {
 // limit (1 to kMaxWaitMs), the state for the kind (激活 only for windows), the process name
 // (1 to 50 characters) and the title (up to 50), the tolerance (0 to 255), the share (50 to 100),
 // the picture (1 to 512 on each side) and its region (an area no smaller than the picture).
-enum class WaitField { TimeoutMs, State, Process, Title, Tolerance, MinMatch, Image, Region };
+// A Jump's label must be a good label (operations/Labels.h); the other outcomes have none.
+enum class WaitField { TimeoutMs, State, Process, Title, Tolerance, MinMatch, Image, Region, JumpTo };
 std::optional<WaitField> WaitFault(const WaitSpec& wait);
 
 // A colour as the list and the boxes write it, "#FF0000", and read back (hex digits of either

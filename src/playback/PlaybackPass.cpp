@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 
+#include "operations/FlowRows.h"
 #include "operations/Texts.h"
 #include "playback/Texts.h"
 #include "playback/WaitLook.h"
@@ -46,38 +47,74 @@ PlaybackPass::PlaybackPass(OperationList& list, InputSynth& synth, StatusLog& lo
   pictures_ = [this](int row) { return list_.WaitImagePng(row); };
 }
 
+std::optional<std::string> PlaybackPass::FlowFaultNow() {
+  const auto fault = CheckFlow(list_, topName_ ? topName_() : std::string(), calls_);
+  if (!fault) return std::nullopt;
+  return FlowFaultLine(*fault);
+}
+
 bool PlaybackPass::Run() {
   if (state_.passActive) return false;  // passes never nest
   PassActiveScope active(state_.passActive);
   const StatusLog::PaintHold hold(log_);
+  // The rows may have changed since the run began: a pass that could trip half way sends nothing.
+  if (const auto fault = FlowFaultNow()) {
+    EndRun(*fault);
+    return false;
+  }
   synth_.RestartTimeline();
   const uint64_t epoch = state_.stopEpoch;
   const auto stopped = [this, epoch] { return state_.stopEpoch != epoch; };
 
   // Wraps like the 32-bit counter it is instead of overflowing.
   state_.passCount = static_cast<int32_t>(static_cast<uint32_t>(state_.passCount) + 1u);
-  const int n = list_.RowCount();  // rows added during the pass wait for the next one
-  int32_t button = 0;
-  int32_t action = 0;
-  // Each kind test rereads the kind cell: a row deleted during a pause lets the row that moved up
-  // into its place meet the remaining tests. Cells are read by value, never held across a wait.
-  const auto kindIs = [this](int r, const char* kind) { return list_.CellText(r, kColKind) == kind; };
-  const auto number = [this](int r, int column) { return TextToInt(list_.CellText(r, column)); };
+  button_ = 0;
+  action_ = 0;
   // The user may have taken the mouse while the loop waited for this pass.
   watch_.Check();
   if (stopped()) return false;
-  state_.rowsInPass = n;
+  state_.rowsInPass = list_.RowCount();
   // Whatever ends the pass, the tip no longer names a row.
   struct RowShown {
     int32_t& row;
     ~RowShown() { row = 0; }
   } shown{state_.rowPlaying};
-  for (int r = 0; r < n; ++r) {
-    state_.rowPlaying = r + 1;
-    timer_.SetPeriod(0);
-    list_.MarkPlaying(r);
+  if (!PlayRows(list_, 0, stopped)) return false;
+  timer_.SetPeriod(state_.running == 1 ? pace_.LoopIntervalMs(state_.loopInterval) : 0);
+  log_.AppendLog(std::string(texts::kPassCountPrefix) + IntToText(state_.passCount) + "\r\n");
+  return true;
+}
+
+void PlaybackPass::EndRun(const std::string& line) {
+  log_.AppendLog(line);
+  ++state_.flowFaults;
+  // Ends the run as F4 does; with no controller the pass ends all the same.
+  if (onWaitStop_) onWaitStop_();
+}
+
+bool PlaybackPass::PlayRows(const MacroRows& rows, int depth, const std::function<bool()>& stopped) {
+  const int n = rows.RowCount();  // rows added during the pass wait for the next one
+  // Each kind test rereads the kind cell: a row deleted during a pause lets the row that moved up
+  // into its place meet the remaining tests. Cells are read by value, never held across a wait.
+  const auto kindIs = [&rows](int r, const char* kind) { return rows.CellText(r, kColKind) == kind; };
+  const auto number = [&rows](int r, int column) { return TextToInt(rows.CellText(r, column)); };
+  // Each jump row's count, from 0 at every pass and every call.
+  std::vector<int32_t> counts;
+  // The row a label is on, found when a jump needs it (-1: on no row of the first n).
+  const auto target = [&rows, n](const std::string& label) {
+    const int row = RowOfLabel(rows, label);
+    return row < n ? row : -1;
+  };
+  for (int r = 0; r < n;) {
+    int next = r + 1;
+    if (depth == 0) {
+      state_.rowPlaying = r + 1;
+      timer_.SetPeriod(0);
+      list_.MarkPlaying(r);
+    }
     // Input the system refuses is said as such, and the pass goes on with the next row.
     if (kindIs(r, texts::kKindMove)) {
+      ++work_;
       const ScreenPoint to = pace_.MoveTarget(number(r, kColX), number(r, kColY));
       if (synth_.MoveCursorTo(to.x, to.y)) {
         watch_.NoteRunMoved();
@@ -87,9 +124,10 @@ bool PlaybackPass::Run() {
       if (!synth_.Pause(pace_.WaitMs(state_.pauseAfterMoveClickMs), stopped)) return false;
     }
     if (kindIs(r, texts::kKindClick)) {
-      MatchEntry(texts::kMouseButtons, list_.CellText(r, kColParam1), button);
-      MatchEntry(texts::kMouseActions, list_.CellText(r, kColParam2), action);
-      if (synth_.SendMouseButton(button, action)) {
+      ++work_;
+      MatchEntry(texts::kMouseButtons, rows.CellText(r, kColParam1), button_);
+      MatchEntry(texts::kMouseActions, rows.CellText(r, kColParam2), action_);
+      if (synth_.SendMouseButton(button_, action_)) {
         log_.AppendLog(texts::kDidMouse);
       } else {
         RowRefused(texts::kMouseRefused);
@@ -97,10 +135,12 @@ bool PlaybackPass::Run() {
       if (!synth_.Pause(pace_.WaitMs(state_.pauseAfterMoveClickMs), stopped)) return false;
     }
     if (kindIs(r, texts::kKindDelay)) {
+      ++work_;
       if (!synth_.Pause(pace_.WaitMs(number(r, kColDelay)), stopped)) return false;
       log_.AppendLog(texts::kDidDelay);
     }
     if (kindIs(r, texts::kKindKeys)) {
+      ++work_;
       if (synth_.PressKeys(number(r, kColParam1), number(r, kColParam2), number(r, kColParam3))) {
         log_.AppendLog(texts::kDidKeys);
       } else {
@@ -109,6 +149,7 @@ bool PlaybackPass::Run() {
     }
     for (const bool down : {true, false}) {
       if (!kindIs(r, down ? texts::kKindKeyDown : texts::kKindKeyUp)) continue;
+      ++work_;
       if (synth_.SendKey(number(r, kColParam1), down)) {
         log_.AppendLog(texts::kDidKeys);
       } else {
@@ -116,6 +157,7 @@ bool PlaybackPass::Run() {
       }
     }
     if (kindIs(r, texts::kKindWheel)) {
+      ++work_;
       if (synth_.TurnWheel(number(r, kColParam1))) {
         log_.AppendLog(texts::kDidWheel);
       } else {
@@ -123,22 +165,88 @@ bool PlaybackPass::Run() {
       }
     }
     if (kindIs(r, texts::kKindText)) {
-      if (synth_.TypeText(list_.CellText(r, kColParam1))) {
+      ++work_;
+      if (synth_.TypeText(rows.CellText(r, kColParam1))) {
         log_.AppendLog(texts::kDidText);
       } else {
         RowRefused(texts::kKeysRefused);
       }
     }
-    if (kindIs(r, texts::kKindPlace) && !PlaceWindow(r, stopped)) return false;
-    if (WaitKindOf(list_.CellText(r, kColKind)) && !PlayWait(r, stopped)) return false;
+    if (kindIs(r, texts::kKindPlace)) {
+      ++work_;
+      if (!PlaceWindow(rows, r, stopped)) return false;
+    }
+    if (WaitKindOf(rows.CellText(r, kColKind))) {
+      ++work_;
+      std::string jumpTo;
+      if (!PlayWait(rows, r, depth, stopped, jumpTo)) return false;
+      if (!jumpTo.empty()) {
+        next = target(jumpTo);
+        if (next < 0) {
+          EndRun(FlowFaultLine({FlowFault::MissingLabel, r + 1, jumpTo}));
+          return false;
+        }
+      }
+    }
+    // A jump row that does not read (a count out of range in a store edited by hand) goes nowhere.
+    if (const auto jump = JumpOf(rows, r)) {
+      if (counts.empty()) counts.assign(static_cast<size_t>(n), 0);
+      int32_t& count = counts[static_cast<size_t>(r)];
+      // N >= 1: the first N times it is reached; then the run goes on and the count starts again,
+      // so an inner loop repeats fully each time an outer one comes round.
+      if (jump->times == 0 || ++count <= jump->times) {
+        next = target(jump->to);
+        if (next < 0) {
+          EndRun(FlowFaultLine({FlowFault::MissingLabel, r + 1, jump->to}));
+          return false;
+        }
+        log_.AppendLog(std::string(texts::kJumpedPrefix) + jump->to + texts::kJumpedSuffix);
+        // A loop that sends nothing and waits for nothing would take a whole core: it sleeps a
+        // millisecond each time round (the clock's turn also lets a stop in).
+        if (work_ == workAtLastJump_ && !synth_.WaitUntil(synth_.NowMs() + 1, stopped)) return false;
+        workAtLastJump_ = work_;
+      } else {
+        count = 0;
+      }
+    }
+    if (const auto call = CallOf(rows, r); call && !PlayCall(*call, r, depth, stopped)) return false;
     // Key rows have no wait: without this a stop could not reach a macro of key rows.
     synth_.PumpMessages();
     watch_.Check();
     if (stopped()) return false;
+    r = next;
   }
-  timer_.SetPeriod(state_.running == 1 ? pace_.LoopIntervalMs(state_.loopInterval) : 0);
-  log_.AppendLog(std::string(texts::kPassCountPrefix) + IntToText(state_.passCount) + "\r\n");
   return true;
+}
+
+bool PlaybackPass::PlayCall(const std::string& name, int r, int depth, const std::function<bool()>& stopped) {
+  // Read from the store now: the checks saw the macro before the run, but a handler may have
+  // deleted it since.
+  const std::optional<CalledMacro> called = calls_ ? calls_->Find(name) : std::nullopt;
+  if (!called) {
+    EndRun(FlowFaultLine({FlowFault::MissingMacro, r + 1, name}));
+    return false;
+  }
+  if (depth + 1 > kMaxCallDepth) {
+    EndRun(FlowFaultLine({FlowFault::TooDeep, r + 1, name}));
+    return false;
+  }
+  log_.AppendLog(std::string(texts::kCallPrefix) + name + texts::kCallSuffix);
+  // Its own pause, speed and random offsets for its rows; the caller's again after them.
+  struct Restore {
+    RunState& state;
+    int32_t pause;
+    PlaybackOptions options;
+    ~Restore() {
+      state.pauseAfterMoveClickMs = pause;
+      state.options = options;
+    }
+  } restore{state_, state_.pauseAfterMoveClickMs, state_.options};
+  state_.pauseAfterMoveClickMs = called->settings.pauseAfterMoveClickMs;
+  state_.options.speed = called->settings.speed;
+  state_.options.jitterMs = called->settings.jitterMs;
+  state_.options.jitterPx = called->settings.jitterPx;
+  return PlayRows(*called->rows, depth + 1, stopped);
 }
 
 void PlaybackPass::RowRefused(const char* line) {
@@ -147,15 +255,17 @@ void PlaybackPass::RowRefused(const char* line) {
   synth_.ReleaseHeldInput();
 }
 
-bool PlaybackPass::PlayWait(int r, const std::function<bool()>& stopped) {
+bool PlaybackPass::PlayWait(const MacroRows& rows, int r, int depth, const std::function<bool()>& stopped,
+                            std::string& jumpTo) {
   // Read now, never across a look: handlers run inside the wait and may edit the list.
-  const std::optional<WaitSpec> wait = list_.WaitOf(r);
+  const std::optional<WaitSpec> wait = rows.WaitOf(r);
   // A row that does not read as a wait (a store edited by hand) waits for nothing.
   if (!wait) return true;
   Image picture;
   if (wait->kind == WaitKind::Image) {
     // Decoded once per row and pass, not per look.
-    const std::vector<uint8_t> png = pictures_ ? pictures_(r) : std::vector<uint8_t>{};
+    const std::vector<uint8_t> png =
+        depth > 0 ? rows.WaitImagePng(r) : pictures_ ? pictures_(r) : std::vector<uint8_t>{};
     if (std::optional<Image> decoded = DecodePng(png)) picture = std::move(*decoded);
   }
   WaitLook look(*wait, std::move(picture), screen_, windows_);
@@ -193,6 +303,12 @@ bool PlaybackPass::PlayWait(int r, const std::function<bool()>& stopped) {
         log_.AppendLog(std::string(texts::kWaitRanOutPrefix) + took + texts::kWaitRanOutSkipSuffix);
         break;
       }
+      if (wait->onTimeout == WaitTimeout::Jump) {
+        log_.AppendLog(std::string(texts::kWaitRanOutPrefix) + took + texts::kWaitRanOutJumpMid + wait->jumpTo +
+                       texts::kWaitRanOutJumpSuffix);
+        jumpTo = wait->jumpTo;
+        break;
+      }
       log_.AppendLog(std::string(texts::kWaitRanOutPrefix) + took + texts::kWaitRanOutStopSuffix);
       ++state_.waitStops;
       // Ends the run as F4 does; with no controller the pass ends all the same.
@@ -212,10 +328,10 @@ bool PlaybackPass::PlayWait(int r, const std::function<bool()>& stopped) {
   return true;
 }
 
-bool PlaybackPass::PlaceWindow(int r, const std::function<bool()>& stopped) {
-  const std::string process = list_.CellText(r, kColParam1);
-  const int32_t top = TextToInt(list_.CellText(r, kColX));
-  const int32_t left = TextToInt(list_.CellText(r, kColY));
+bool PlaybackPass::PlaceWindow(const MacroRows& rows, int r, const std::function<bool()>& stopped) {
+  const std::string process = rows.CellText(r, kColParam1);
+  const int32_t top = TextToInt(rows.CellText(r, kColX));
+  const int32_t left = TextToInt(rows.CellText(r, kColY));
   const PlaceOutcome outcome = placer_ ? placer_->Place(process, top, left, stopped) : PlaceOutcome::NoWindow;
   switch (outcome) {
     case PlaceOutcome::Placed: log_.AppendLog(texts::kDidPlace); break;

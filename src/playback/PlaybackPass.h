@@ -4,7 +4,11 @@
 #include <functional>
 #include <vector>
 
+#include <optional>
+#include <string>
+
 #include "log/StatusLog.h"
+#include "operations/FlowRows.h"
 #include "operations/OperationList.h"
 #include "playback/InputSynth.h"
 #include "playback/MouseWatch.h"
@@ -31,7 +35,19 @@ class PlaybackPass {
   // Delays, pauses, moves and the loop interval go through the run's pace (speed, random
   // offsets); the mouse watch looks at the cursor before each row. A row whose input the system
   // refused lets go of everything the run holds.
+  // Jumps go to their labels (each jump's count from 0 at every pass and call); a "运行宏" row
+  // plays the called macro's rows with its own pause, speed and random offsets. Before anything
+  // is sent the pass checks its rows and calls (FlowFaultNow): a fault is logged and ends the run.
   bool Run();
+  // What would keep the current macro from running to its end, as the log line that says so:
+  // a label or a macro that is not there, calls too deep, a macro that calls itself.
+  std::optional<std::string> FlowFaultNow();
+  // Where "运行宏" rows find the macros they play, and the name of the macro the list shows (a
+  // call back to it is a cycle). Without them every call is to a macro that does not exist.
+  void SetMacroCalls(MacroCalls* calls, std::function<std::string()> topName) {
+    calls_ = calls;
+    topName_ = std::move(topName);
+  }
   // The run is over: the list marks no row as being played.
   void EndMark() { list_.MarkPlaying(-1); }
   // What plays "窗口复位" rows; without one, such a row finds no window.
@@ -47,12 +63,17 @@ class PlaybackPass {
   void SetOnWaitStop(std::function<void()> onWaitStop) { onWaitStop_ = std::move(onWaitStop); }
 
  private:
+  // The rows of the current macro (depth 0) or of a called one; false when the pass ends early.
+  bool PlayRows(const MacroRows& rows, int depth, const std::function<bool()>& stopped);
+  bool PlayCall(const std::string& name, int r, int depth, const std::function<bool()>& stopped);
+  // A fault found during the pass (the rows were edited in it): logged, and the run ends.
+  void EndRun(const std::string& line);
   // Plays the "窗口复位" row r; false when a stop ended its wait.
-  bool PlaceWindow(int r, const std::function<bool()>& stopped);
+  bool PlaceWindow(const MacroRows& rows, int r, const std::function<bool()>& stopped);
   // Plays the wait row r: looks at once, then again and again until what it waits for is there or
   // its time runs out. False when the pass ends: a stop during the wait, or a wait that ran out
-  // with "停止运行".
-  bool PlayWait(int r, const std::function<bool()>& stopped);
+  // with "停止运行". One that ran out with "跳转到标签" gives its label in jumpTo.
+  bool PlayWait(const MacroRows& rows, int r, int depth, const std::function<bool()>& stopped, std::string& jumpTo);
   // Says the row failed and lets go of whatever the run holds.
   void RowRefused(const char* line);
 
@@ -68,6 +89,14 @@ class PlaybackPass {
   WindowSystem* windows_ = nullptr;
   std::function<std::vector<uint8_t>(int)> pictures_;
   std::function<void()> onWaitStop_;
+  MacroCalls* calls_ = nullptr;
+  std::function<std::string()> topName_;
+  // The button and action of the pass's previous click row (a row with an unknown one uses them).
+  int32_t button_ = 0;
+  int32_t action_ = 0;
+  // Rows that sent input or waited, counted over the run, and their count at the last jump taken.
+  uint64_t work_ = 0;
+  uint64_t workAtLastJump_ = ~uint64_t{0};
 };
 
 // The log is written and painted inside a pause only while this much of it is left: that costs

@@ -46,6 +46,7 @@ void RunController::Start() {
     views_.ShowMessage(refusal, MessageIcon::Error);
     return;
   }
+  if (RefusedByFlow()) return;
   switch (static_cast<RunMode>(views_.Selection(Control::RunMode))) {
     case RunMode::InfiniteLoop: StartLoop(); return;
     case RunMode::CustomCount: RunCounted(*ParseInt32(views_.Text(Control::RunCount))); return;
@@ -64,8 +65,17 @@ const char* RunController::StartRefusal() const {
 }
 
 void RunController::StartCounted(int32_t count) {
-  if (Busy() || count <= 0) return;
+  if (Busy() || count <= 0 || RefusedByFlow()) return;
   RunCounted(count);
+}
+
+bool RunController::RefusedByFlow() {
+  // In the log only: a run started by a timed start or a play key has no one at the screen.
+  const auto fault = pass_.FlowFaultNow();
+  if (!fault) return false;
+  log_.AppendLog(*fault);
+  ++state_.flowFaults;
+  return true;
 }
 
 void RunController::StartLoop() {

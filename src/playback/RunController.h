@@ -55,6 +55,8 @@ class RunController {
 
  private:
   bool RunActive() const;
+  // The checks before a run (PlaybackPass::FlowFaultNow) failed: logged, nothing sent.
+  bool RefusedByFlow();
   void StartLoop();
   void RunCounted(int32_t count);
   void BeginRun();

@@ -35,6 +35,7 @@ struct RunState {
   uint64_t stopEpoch = 0;         // raised by every effective stop; a pass ends when it changes
   bool recording = false;         // a recording is on: no run starts
   int32_t waitStops = 0;          // waits that ran out with "停止运行" and stopped the run
+  int32_t flowFaults = 0;         // runs refused or ended by a missing label or macro, or calls too deep
   PlaybackOptions options;        // the current macro's
   // Where a run is, for the notification area's tip: the passes a counted run plays (0 for a
   // loop), the row being played (from 1; 0 between passes) and the rows of the pass.

@@ -26,6 +26,12 @@ inline constexpr char kWaitMetSuffix[] = "毫秒....\r\n";
 inline constexpr char kWaitRanOutPrefix[] = "系统提示：等待超时（";
 inline constexpr char kWaitRanOutStopSuffix[] = "毫秒），已停止运行....\r\n";
 inline constexpr char kWaitRanOutSkipSuffix[] = "毫秒），跳过....\r\n";
+inline constexpr char kWaitRanOutJumpMid[] = "毫秒），跳转到标签“";
+inline constexpr char kWaitRanOutJumpSuffix[] = "”....\r\n";
+inline constexpr char kJumpedPrefix[] = "系统提示：跳转到标签“";
+inline constexpr char kJumpedSuffix[] = "”....\r\n";
+inline constexpr char kCallPrefix[] = "系统提示：运行宏“";
+inline constexpr char kCallSuffix[] = "”....\r\n";
 // Followed by the seed in decimal and "....\r\n"; only when the run's options ask for random offsets.
 inline constexpr char kSeedPrefix[] = "系统提示：随机种子：";
 inline constexpr char kStoppedOnMouseMove[] = "系统提示：检测到鼠标移动，已自动停止运行....\r\n";

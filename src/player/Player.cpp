@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "macros/MacroNames.h"
+#include "operations/Labels.h"
 #include "player/Format.h"
 #include "player/RunPlan.h"
 #include "player/Texts.h"
@@ -29,6 +31,14 @@ int RunPlayer(std::span<const std::string> args, ConsoleOut& out, PlayerSystem& 
     return kExitBadInput;
   }
   const RunPlan plan = PlanRun(file.macro->settings, options);
+  // Everything the run could trip over, its calls' files included, before anything is sent.
+  FileMacroCalls calls(options.file, read);
+  if (const auto fault = CheckFlow(StoredRows(file.macro->rows), file.macro->name, &calls)) {
+    std::string line = FlowFaultLine(*fault);
+    if (line.size() >= 2 && line.compare(line.size() - 2, 2, "\r\n") == 0) line.resize(line.size() - 2);
+    out.ErrorLine(line);
+    return kExitBadInput;
+  }
 
   // A dry run needs no display: it sends nothing.
   if (options.dryRun) {
@@ -43,11 +53,27 @@ int RunPlayer(std::span<const std::string> args, ConsoleOut& out, PlayerSystem& 
   }
   Player player(*file.macro, plan.settings, system, out);
   player.SetScreenReader(system.Screen());
+  player.SetMacroCalls(&calls, file.macro->name);
   return player.Run();
 }
 
 int RunPlayer(std::span<const std::string> args, ConsoleOut& out, PlayerSystem& system) {
   return RunPlayer(args, out, system, [](const std::string& path) { return ReadMacroFile(path); });
+}
+
+FileMacroCalls::FileMacroCalls(const std::string& file, MacroReader read) : read_(std::move(read)) {
+  const size_t slash = file.find_last_of("/\\");
+  if (slash != std::string::npos) folder_ = file.substr(0, slash + 1);
+}
+
+std::optional<CalledMacro> FileMacroCalls::Find(std::string_view name) {
+  for (const CalledMacro& m : read_files_)
+    if (SameLabel(m.name, name)) return m;
+  const MacroReadResult file = read_(folder_ + FileNameFor(name));
+  if (!file.macro) return std::nullopt;
+  // Known by the name the calls give it: a cycle is found by the names the rows write.
+  read_files_.push_back({std::string(name), std::make_shared<StoredRows>(file.macro->rows), file.macro->settings});
+  return read_files_.back();
 }
 
 Player::Player(const MacroDocument& macro, const MacroSettings& played, PlayerSystem& system, ConsoleOut& out)
@@ -67,7 +93,7 @@ Player::Player(const MacroDocument& macro, const MacroSettings& played, PlayerSy
   playback_.pass.SetWindowSystem(&ports_.windows);
   playback_.synth.SetOwnHotKeys(&ownHotKeys_);
   for (const StoredOperation& r : macro.rows) {
-    list_.AppendOperation(r.kind, r.x, r.y, r.param1, r.param2, r.param3, r.delay, 0);
+    list_.AppendOperation(r.kind, r.x, r.y, r.param1, r.param2, r.param3, r.delay, 0, r.label);
     pictures_.push_back(r.png);
   }
   // The list is never edited here: its rows are the file's, in the file's order.

@@ -16,6 +16,7 @@
 
 #include "log/StatusLog.h"
 #include "macrofile/MacroFile.h"
+#include "operations/FlowRows.h"
 #include "operations/OperationList.h"
 #include "playback/OwnHotKeys.h"
 #include "playback/Playback.h"
@@ -84,6 +85,19 @@ using MacroReader = std::function<MacroReadResult(const std::string& utf8Path)>;
 int RunPlayer(std::span<const std::string> args, ConsoleOut& out, PlayerSystem& system, const MacroReader& read);
 int RunPlayer(std::span<const std::string> args, ConsoleOut& out, PlayerSystem& system);
 
+// The macros that "运行宏" rows of FILE play: the files NAME.json beside it (the name as "导出"
+// writes it), each read once.
+class FileMacroCalls final : public MacroCalls {
+ public:
+  FileMacroCalls(const std::string& file, MacroReader read);
+  std::optional<CalledMacro> Find(std::string_view name) override;
+
+ private:
+  std::string folder_;
+  MacroReader read_;
+  std::vector<CalledMacro> read_files_;
+};
+
 // One run of a macro that was read and planned: the window's playback graph over the ports.
 class Player final : public PlayerEvents {
  public:
@@ -104,6 +118,10 @@ class Player final : public PlayerEvents {
   RunState& State() { return state_; }
   // Where colour and image waits look (RunPlayer gives the system's); none: they run out.
   void SetScreenReader(ScreenReader* screen) { playback_.pass.SetScreenReader(screen); }
+  // Where its calls find their macros; `name` is the file's macro (a call back to it is a cycle).
+  void SetMacroCalls(MacroCalls* calls, std::string name) {
+    playback_.pass.SetMacroCalls(calls, [name] { return name; });
+  }
 
  private:
   enum class StopReason { None, HotKey, Interrupt, Terminate };

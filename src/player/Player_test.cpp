@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "FakeEventLoop.h"
 #include "FakeScreen.h"
 #include "FakeSystem.h"
+#include "FlowSketch.h"
 #include "PlaybackRig.h"
 #include "operations/Texts.h"
 #include "playback/Texts.h"
@@ -546,6 +548,99 @@ TEST(DryRun, DelaysThatHoldNoPositiveNumberTakeNoTime) {
   const Lines lines = DryRunLines(rows, s);
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[3], "       0.0  第3行  键盘操作  codes=[65]");
+}
+
+}  // namespace
+}  // namespace xs::testing
+
+namespace xs::testing {
+namespace {
+
+// Calls are the files NAME.json beside FILE; all of them are checked before anything is sent, and
+// a failed check is the window's log line on standard error with exit code 1.
+class PlayerFlowTest : public ::testing::Test {
+ protected:
+  int Play(std::vector<std::string> args) {
+    return RunPlayer(args, out, system, [this](const std::string& path) {
+      readPaths.push_back(path);
+      const auto file = files.find(path);
+      if (file == files.end()) return MacroReadResult{std::nullopt, "找不到文件"};
+      return MacroReadResult{file->second, {}};
+    });
+  }
+  static MacroDocument Doc(const std::string& name, int count, const std::vector<std::string>& sketch) {
+    MacroDocument m;
+    m.name = name;
+    m.settings.loop = false;
+    m.settings.count = count;
+    for (const auto& s : sketch) m.rows.push_back(SketchRow(s));
+    return m;
+  }
+  std::string Keys() const {
+    std::string keys;
+    for (const std::string& call : system.input.calls) {
+      if (call.rfind("keys ", 0) != 0) continue;
+      if (!keys.empty()) keys += ' ';
+      keys += call.substr(5, call.find('+') - 5);
+    }
+    return keys;
+  }
+  FakePlayerSystem system;
+  CapturedOut out;
+  std::map<std::string, MacroDocument> files;
+  Lines readPaths;
+};
+
+TEST_F(PlayerFlowTest, ACallPlaysTheFileBesideItAndACountedLoopAndAWaitsJumpFollowTheirLabels) {
+  files["dir/main.json"] = Doc("main", 1, {"A: key 1", "jump A 1", "wait Skip 50", "key 9", "Skip: call 登录/a"});
+  files["dir/登录_a.json"] = Doc("登录/a", 1, {"key 2"});
+  EXPECT_EQ(Play({"dir/main.json"}), kExitDone);
+  EXPECT_EQ(Keys(), "1 1 2");
+  EXPECT_EQ(readPaths, (Lines{"dir/main.json", "dir/登录_a.json"})) << "read once, named as 导出 names it";
+  EXPECT_TRUE(out.err.empty());
+}
+
+TEST_F(PlayerFlowTest, AFaultInAnyFileEndsWithOneAndTheLogLineBeforeAnythingIsSent) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> main;
+    std::map<std::string, std::vector<std::string>> beside;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {"a missing file", {"key 1", "call gone"}, {}, "系统提示：第2行运行的宏“gone”不存在，无法运行...."},
+      {"a missing label in a called file", {"call b"}, {{"b", {"key 1", "jump X 0"}}},
+       "系统提示：第2行跳转到不存在的标签“X”，无法运行...."},
+      {"a cycle through files", {"call b"}, {{"b", {"call main"}}, {"main", {"call b"}}},
+       "系统提示：宏“main”调用了自己，无法运行...."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    files.clear();
+    out.err.clear();
+    files["main.json"] = Doc("main", 1, c.main);
+    for (const auto& [name, rows] : c.beside) files[name + ".json"] = Doc(name, 1, rows);
+    for (const char* mode : {"", "--dry-run"}) {
+      std::vector<std::string> args = {"main.json"};
+      if (*mode) args.insert(args.begin(), mode);
+      EXPECT_EQ(Play(args), kExitBadInput) << mode;
+      EXPECT_EQ(out.err, (Lines{c.err})) << mode;
+      out.err.clear();
+    }
+    EXPECT_TRUE(system.input.calls.empty());
+  }
+}
+
+TEST_F(PlayerFlowTest, ADryRunListsEachRowOnceWithJumpTargetsCountsAndWaitOutcomes) {
+  files["main.json"] = Doc("main", 1, {"A: key 1", "jump A 3", "wait A 500", "call b"});
+  files["b.json"] = Doc("b", 1, {"key 2"});
+  EXPECT_EQ(Play({"--dry-run", "main.json"}), kExitDone);
+  ASSERT_EQ(out.out.size(), 6u) << "a header, the four rows once each, the total";
+  EXPECT_NE(out.out[1].find("键盘操作  codes=[1]  标签“A”"), std::string::npos) << out.out[1];
+  EXPECT_NE(out.out[2].find("跳转  to=\"A\" times=3"), std::string::npos) << out.out[2];
+  EXPECT_NE(out.out[3].find("等待窗口  nowhere.exe 出现 500ms 跳转到标签“A”"), std::string::npos) << out.out[3];
+  EXPECT_NE(out.out[4].find("运行宏  macro=\"b\""), std::string::npos) << out.out[4];
+  EXPECT_TRUE(system.input.calls.empty());
 }
 
 }  // namespace

@@ -15,9 +15,14 @@ namespace xs {
 namespace {
 
 // The row's kind and every field of it as the file has them, so a new kind needs nothing here.
+// A jump shows its label and count, a wait its outcomes, a call its macro; a labelled row its label.
 std::string Describe(const StoredOperation& row) {
-  const std::string fields = macrofile::RowFieldsText(row);
-  return fields.empty() ? row.kind : row.kind + "  " + fields;
+  StoredOperation unlabelled = row;
+  unlabelled.label.clear();
+  const std::string fields = macrofile::RowFieldsText(unlabelled);
+  std::string told = fields.empty() ? row.kind : row.kind + "  " + fields;
+  if (!row.label.empty()) told += "  标签“" + row.label + "”";
+  return told;
 }
 
 // How long the pass spends on a row, at 1x: a move or a click is followed by the pause, a delay

@@ -12,16 +12,19 @@ namespace xs {
 
 // One record of 数据存放, each field as text: numbers in decimal, Null as the empty text. png: the
 // picture of an "等待图像" row (the bytes of a PNG file; empty for every other row), kept in 图像.
+// label: 标签, the name jumps go to (empty: none).
 struct StoredOperation {
   int64_t id = 0;
   std::string kind, x, y, param1, param2, param3, delay;
   std::vector<uint8_t> png = {};
+  std::string label = {};
 };
 
 // A record of 数据存放 as the store reads it out, without copies: valid only while it is handed over.
 struct OperationFields {
   int64_t id = 0;
   std::string_view kind, x, y, param1, param2, param3, delay;
+  std::string_view label = {};
 };
 
 // The most characters 参数一 holds for a "输入文本" row (other rows: 50).

@@ -7,7 +7,7 @@ namespace xs::schema {
 // A new file is made at the template's version and then upgraded like any older file, so every
 // file reaches the current version by the same steps.
 inline constexpr int kTemplateVersion = 1;
-inline constexpr int kUserVersion = 5;
+inline constexpr int kUserVersion = 6;
 
 // Column names keep the store's own Chinese names. Numbers are 32-bit (CHECK), texts are limited
 // to their column lengths in characters, IDs are never reused (AUTOINCREMENT), process names
@@ -130,6 +130,14 @@ CREATE TRIGGER 图像_随行删除 AFTER DELETE ON 数据存放 BEGIN
 END;
 )sql";
 
+// Version 6: a row may carry a label (标签), the name that jumps go to: 1 to 20 characters, unique
+// within its macro without regard to case (a partial index: rows without one are many). A copy of
+// a row takes no label. Added in place: every row, its ID and the next ID stay as they were.
+inline constexpr char kToVersion6[] = R"sql(
+ALTER TABLE 数据存放 ADD COLUMN 标签 TEXT CHECK (标签 IS NULL OR length(标签) BETWEEN 1 AND 20);
+CREATE UNIQUE INDEX 数据存放_标签 ON 数据存放 (宏, 标签 COLLATE NOCASE) WHERE 标签 IS NOT NULL;
+)sql";
+
 // The upgrade chain: the step from version `from` to `from + 1`. Later versions add their step
 // here and raise kUserVersion.
 struct UpgradeStep {
@@ -141,6 +149,7 @@ inline constexpr UpgradeStep kUpgrades[] = {
     {2, kToVersion3},
     {3, kToVersion4},
     {4, kToVersion5},
+    {5, kToVersion6},
 };
 
 }  // namespace xs::schema

@@ -331,7 +331,7 @@ std::vector<StoredOperation> Store::ReadOperations(int64_t macroId) {
   std::vector<StoredOperation> rows;
   ReadOperations(macroId, [&rows](const OperationFields& f) {
     rows.push_back({f.id, std::string(f.kind), std::string(f.x), std::string(f.y), std::string(f.param1),
-                    std::string(f.param2), std::string(f.param3), std::string(f.delay)});
+                    std::string(f.param2), std::string(f.param3), std::string(f.delay), {}, std::string(f.label)});
   });
   // Pictures are few: fetched for the rows that have one, after the rows are read.
   Statement pictured(db_, "SELECT 图像.ID FROM 图像 JOIN 数据存放 USING (ID) WHERE 数据存放.宏 = ?1 ORDER BY 图像.ID");
@@ -357,14 +357,14 @@ bool Store::StorePicture(int64_t id, std::span<const uint8_t> png) {
 
 void Store::ReadOperations(int64_t macroId, const std::function<void(const OperationFields&)>& each) {
   Statement s(db_,
-              "SELECT ID, 类型, 坐标X, 坐标Y, 参数一, 参数二, 参数三, 延迟 FROM 数据存放 WHERE 宏 = ?1 "
+              "SELECT ID, 类型, 坐标X, 坐标Y, 参数一, 参数二, 参数三, 延迟, 标签 FROM 数据存放 WHERE 宏 = ?1 "
               "ORDER BY 顺序 NULLS LAST, ID");
   s.Int(1, macroId);
-  std::string numbers[7];  // the decimal text of number fields, reused from row to row
+  std::string numbers[8];  // the decimal text of number fields, reused from row to row
   while (s.Row()) {
     each({s.Int64(0), s.FieldView(1, numbers[0]), s.FieldView(2, numbers[1]), s.FieldView(3, numbers[2]),
           s.FieldView(4, numbers[3]), s.FieldView(5, numbers[4]), s.FieldView(6, numbers[5]),
-          s.FieldView(7, numbers[6])});
+          s.FieldView(7, numbers[6]), s.FieldView(8, numbers[7])});
   }
 }
 
@@ -559,8 +559,8 @@ std::optional<int64_t> Store::CreateMacro(std::string_view name, const MacroSett
   if (!id) return std::nullopt;
   // One prepared statement for every row: a macro of 100,000 rows is stored in a fraction of a second.
   Statement row(db_,
-                "INSERT INTO 数据存放 (类型, 坐标X, 坐标Y, 参数一, 参数二, 参数三, 延迟, 宏, 顺序) "
-                "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+                "INSERT INTO 数据存放 (类型, 坐标X, 坐标Y, 参数一, 参数二, 参数三, 延迟, 宏, 顺序, 标签) "
+                "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
   int64_t place = 0;
   for (const StoredOperation& f : rows) {
     const auto x = NumberField(f.x), y = NumberField(f.y), delay = NumberField(f.delay);
@@ -568,14 +568,42 @@ std::optional<int64_t> Store::CreateMacro(std::string_view name, const MacroSett
     row.Reset();
     row.Text(1, f.kind).Int(2, *x).Int(3, *y).Text(4, f.param1).Text(5, f.param2).Text(6, f.param3).Int(7, *delay);
     place += kPlaceStep;
-    if (!row.Int(8, *id).Int(9, place).Done()) return std::nullopt;
+    if (!row.Int(8, *id).Int(9, place).TextOrNull(10, f.label).Done()) return std::nullopt;
     if (!f.png.empty() && !StorePicture(sqlite3_last_insert_rowid(db_), f.png)) return std::nullopt;
   }
   return t.Commit() ? id : std::nullopt;
 }
 
 bool Store::RenameMacro(int64_t id, std::string_view name) {
-  return WriteStamped(id, [&] { return Statement(db_, "UPDATE 宏 SET 名称 = ?1 WHERE ID = ?2").Text(1, name).Int(2, id).Changed(); });
+  return WriteStamped(id, [&] {
+    // The calls to it follow the name, in the same transaction: a rename never breaks a macro
+    // that plays this one.
+    Statement old(db_, "SELECT 名称 FROM 宏 WHERE ID = ?1");
+    old.Int(1, id);
+    if (!old.Row()) return false;
+    const std::string was = old.Field(0);
+    return Statement(db_, "UPDATE 宏 SET 名称 = ?1 WHERE ID = ?2").Text(1, name).Int(2, id).Changed() &&
+           Statement(db_, "UPDATE 数据存放 SET 参数一 = ?1 WHERE 类型 = '运行宏' AND 参数一 = ?2 COLLATE NOCASE")
+               .Text(1, name)
+               .Text(2, was)
+               .Done();
+  });
+}
+
+std::vector<std::string> Store::MacrosCalling(int64_t id) {
+  std::vector<std::string> names;
+  Statement s(db_,
+              "SELECT 名称 FROM 宏 WHERE ID <> ?1 AND EXISTS (SELECT 1 FROM 数据存放 WHERE 数据存放.宏 = 宏.ID "
+              "AND 类型 = '运行宏' AND 参数一 = (SELECT 名称 FROM 宏 WHERE ID = ?1) COLLATE NOCASE) ORDER BY ID");
+  s.Int(1, id);
+  while (s.Row()) names.push_back(s.Field(0));
+  return names;
+}
+
+bool Store::SetOperationLabel(int64_t id, std::string_view label) {
+  return WriteStamped(MacroOf(db_, id), [&] {
+    return Statement(db_, "UPDATE 数据存放 SET 标签 = ?1 WHERE ID = ?2").TextOrNull(1, label).Int(2, id).Changed();
+  });
 }
 
 bool Store::DeleteMacro(int64_t id) {
@@ -682,10 +710,10 @@ std::optional<int64_t> Store::InsertOperationRow(const StoredOperation& row, int
   const auto x = number(row.x), y = number(row.y), delay = number(row.delay);
   if (!x || !y || !delay) return std::nullopt;
   Statement s(db_,
-              "INSERT INTO 数据存放 (类型, 坐标X, 坐标Y, 参数一, 参数二, 参数三, 延迟, 宏) "
-              "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+              "INSERT INTO 数据存放 (类型, 坐标X, 坐标Y, 参数一, 参数二, 参数三, 延迟, 宏, 标签) "
+              "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
   s.TextOrNull(1, row.kind).Int(2, *x).Int(3, *y).TextOrNull(4, row.param1).TextOrNull(5, row.param2);
-  s.TextOrNull(6, row.param3).Int(7, *delay).Int(8, macroId);
+  s.TextOrNull(6, row.param3).Int(7, *delay).Int(8, macroId).TextOrNull(9, row.label);
   const auto id = InsertedId(db_, s);
   if (!id || !PlaceLast(db_, macroId, *id)) return std::nullopt;
   if (!row.png.empty() && !StorePicture(*id, row.png)) {

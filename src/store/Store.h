@@ -110,7 +110,13 @@ class Store {
   // out of range), and then nothing is stored. The rows' IDs are not used.
   std::optional<int64_t> CreateMacro(std::string_view name, const MacroSettings& settings,
                                      std::span<const StoredOperation> rows);
+  // Renames the macro and the "运行宏" rows that call it by its old name.
   bool RenameMacro(int64_t id, std::string_view name);
+  // The names of the other macros that have a "运行宏" row calling this one, in the order made.
+  std::vector<std::string> MacrosCalling(int64_t id);
+  // A row's label (empty: none). Refused for a label longer than 20 characters or one another row
+  // of its macro has (without regard to case), and for a record that does not exist.
+  bool SetOperationLabel(int64_t id, std::string_view label);
   // Deletes the macro and its rows; the first macro is never deleted.
   bool DeleteMacro(int64_t id);
   // Every setting of a macro; nullopt when there is no such macro.

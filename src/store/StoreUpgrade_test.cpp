@@ -154,9 +154,10 @@ TEST_F(StoreUpgrade, VersionThreeKeepsEveryMacroAndGainsPlayKeysAndSchedules) {
     settings.seed = 42;
     ASSERT_TRUE(older.CreateMacro("second", settings, std::vector<StoredOperation>{{0, "延迟", "0", "0", "", "", "", "75"}}));
   }
-  // Back to what version 3 was: the table of version 5 and the columns of version 4 gone, the
-  // version said as 3.
+  // Back to what version 3 was: the column of version 6, the table of version 5 and the columns
+  // of version 4 gone, the version said as 3.
   ASSERT_TRUE(ExecSql(path,
+                      "DROP INDEX 数据存放_标签; ALTER TABLE 数据存放 DROP COLUMN 标签; "
                       "DROP TRIGGER 图像_随行删除; DROP TABLE 图像; ALTER TABLE 宏 DROP COLUMN 播放热键; ALTER TABLE 宏 DROP COLUMN 定时方式; "
                       "ALTER TABLE 宏 DROP COLUMN 定时; ALTER TABLE 宏 DROP COLUMN 定时启用; PRAGMA user_version = 3;"));
   const std::string rowsBefore = QueryText(path, "SELECT group_concat(ID || 类型 || 延迟 || 宏, ';') FROM 数据存放");
@@ -204,7 +205,9 @@ TEST_F(StoreUpgrade, VersionFourKeepsEveryRowAndGainsPicturesThatFollowTheirRows
                                                                {0, "键盘操作", "0", "0", "17", "", "", "0"}}));
   }
   // Back to what version 4 was.
-  ASSERT_TRUE(ExecSql(path, "DROP TRIGGER 图像_随行删除; DROP TABLE 图像; PRAGMA user_version = 4;"));
+  ASSERT_TRUE(ExecSql(path,
+                      "DROP INDEX 数据存放_标签; ALTER TABLE 数据存放 DROP COLUMN 标签; "
+                      "DROP TRIGGER 图像_随行删除; DROP TABLE 图像; PRAGMA user_version = 4;"));
   const char* everyField =
       "SELECT group_concat(ID || '|' || quote(类型) || quote(坐标X) || quote(坐标Y) || quote(参数一) || "
       "quote(参数二) || quote(参数三) || quote(延迟) || 宏 || '|' || quote(顺序), ';') FROM 数据存放";
@@ -213,7 +216,7 @@ TEST_F(StoreUpgrade, VersionFourKeepsEveryRowAndGainsPicturesThatFollowTheirRows
   ASSERT_FALSE(rowsBefore.empty());
 
   ASSERT_TRUE(store.Connect(path));
-  EXPECT_EQ(QueryText(path, "PRAGMA user_version"), "5");
+  EXPECT_EQ(QueryText(path, "PRAGMA user_version"), std::to_string(schema::kUserVersion));
   EXPECT_EQ(QueryText(path, everyField), rowsBefore);
   ASSERT_EQ(store.ReadMacros().size(), 2u);
   EXPECT_EQ(store.ReadMacros()[1].rowCount, 2);
@@ -228,6 +231,60 @@ TEST_F(StoreUpgrade, VersionFourKeepsEveryRowAndGainsPicturesThatFollowTheirRows
   EXPECT_EQ(store.ReadPicture(*id), png);
   ASSERT_TRUE(store.DeleteOperation(*id));
   EXPECT_EQ(QueryText(path, "SELECT count(*) FROM 图像"), "0");
+}
+
+// Version 6: a file of version 5 keeps every row, field for field, its pictures and its next ID;
+// its rows then take labels, unique within a macro without regard to case, and a copy takes none.
+TEST_F(StoreUpgrade, VersionFiveKeepsEveryRowAndGainsLabelsUniqueWithinAMacro) {
+  int64_t second = 0;
+  {
+    Store older;
+    ASSERT_TRUE(older.Connect(path));
+    const std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', 0, 2};
+    const auto id = older.CreateMacro("second", MacroSettings{},
+                                      std::vector<StoredOperation>{{0, "延迟", "0", "0", "", "", "", "75"},
+                                                                   {0, "等待图像", "", "", "1×1", "±0 100%", "出现 停止", "100", png}});
+    ASSERT_TRUE(id);
+    second = *id;
+  }
+  ASSERT_TRUE(ExecSql(path, "DROP INDEX 数据存放_标签; ALTER TABLE 数据存放 DROP COLUMN 标签; PRAGMA user_version = 5;"));
+  const char* everyField =
+      "SELECT group_concat(ID || '|' || quote(类型) || quote(坐标X) || quote(坐标Y) || quote(参数一) || "
+      "quote(参数二) || quote(参数三) || quote(延迟) || 宏 || '|' || quote(顺序), ';') FROM 数据存放";
+  const std::string rowsBefore = QueryText(path, everyField);
+  const std::string pictures = QueryText(path, "SELECT group_concat(ID || hex(PNG)) FROM 图像");
+  const std::string lastId = QueryText(path, "SELECT seq FROM sqlite_sequence WHERE name = '数据存放'");
+
+  ASSERT_TRUE(store.Connect(path));
+  EXPECT_EQ(QueryText(path, "PRAGMA user_version"), "6");
+  EXPECT_EQ(QueryText(path, everyField), rowsBefore);
+  EXPECT_EQ(QueryText(path, "SELECT group_concat(ID || hex(PNG)) FROM 图像"), pictures);
+  const auto rows = store.ReadOperations(second);
+  ASSERT_EQ(rows.size(), 2u);
+  for (const auto& r : rows) EXPECT_EQ(r.label, "");
+
+  // Labels: set, taken (any case) within the macro, free in another macro, too long, removed.
+  const auto first = store.InsertOperation(StoredOperation{0, "延迟", "", "", "", "", "", "5"});
+  ASSERT_TRUE(first);
+  EXPECT_EQ(*first, std::stoll(lastId) + 1);
+  EXPECT_TRUE(store.SetOperationLabel(rows[0].id, "Again"));
+  EXPECT_FALSE(store.SetOperationLabel(rows[1].id, "AGAIN")) << "taken in its macro";
+  EXPECT_TRUE(store.SetOperationLabel(*first, "again")) << "another macro";
+  EXPECT_FALSE(store.SetOperationLabel(rows[1].id, std::string(21, 'x')));
+  EXPECT_TRUE(store.SetOperationLabel(rows[1].id, "重试 一次"));
+  EXPECT_FALSE(store.SetOperationLabel(999999, "x")) << "no such record";
+  const auto copy = store.CopyOperation(rows[0].id);
+  ASSERT_TRUE(copy);
+  store.Disconnect();
+  ASSERT_TRUE(store.Connect(path));
+  const auto after = store.ReadOperations(second);
+  ASSERT_EQ(after.size(), 3u);
+  EXPECT_EQ(after[0].label, "Again");
+  EXPECT_EQ(after[1].label, "重试 一次");
+  EXPECT_EQ(after[2].label, "") << "a copy takes no label";
+  EXPECT_TRUE(store.SetOperationLabel(rows[0].id, ""));
+  EXPECT_EQ(store.ReadOperations(second)[0].label, "");
+  EXPECT_TRUE(store.SetOperationLabel(rows[1].id, "AGAIN")) << "free once removed";
 }
 
 // A newer file may hold what this program cannot keep; a file without a version was never ours.
