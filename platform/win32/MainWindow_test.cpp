@@ -221,8 +221,23 @@ struct Expected {
   const char* name;
   int id;
   const wchar_t* caption;  // nullptr: not checked
-  int x, y, w, h;
+  int x, y, w, h;          // h < 0: not checked (a combo's window holds its dropped list)
 };
+
+// The control's place in its parent, scaled, and its caption; its rectangle.
+RECT ExpectPlaced(HWND w, const Expected& c, UINT dpi) {
+  const RECT r = RectInParent(w);
+  EXPECT_EQ(r.left, Scale(c.x, dpi));
+  EXPECT_EQ(r.top, Scale(c.y, dpi));
+  EXPECT_EQ(r.right - r.left, Scale(c.w, dpi));
+  if (c.h >= 0) {
+    EXPECT_EQ(r.bottom - r.top, Scale(c.h, dpi));
+  }
+  if (c.caption) {
+    EXPECT_EQ(Ctl_GetText(w), c.caption);
+  }
+  return r;
+}
 
 TEST_F(MainWindowTest, ControlsStandAtTheirScaledPlacesWithTheirCaptions) {
   const Expected cases[] = {
@@ -261,16 +276,7 @@ TEST_F(MainWindowTest, ControlsStandAtTheirScaledPlacesWithTheirCaptions) {
     ASSERT_NE(w, nullptr);
     // Every control is a direct child, so its notifications reach the window procedure.
     EXPECT_EQ(GetParent(w), main_);
-    const RECT r = RectInParent(w);
-    EXPECT_EQ(r.left, S(c.x));
-    EXPECT_EQ(r.top, S(c.y));
-    EXPECT_EQ(r.right - r.left, S(c.w));
-    if (c.h >= 0) {
-      EXPECT_EQ(r.bottom - r.top, S(c.h));
-    }
-    if (c.caption) {
-      EXPECT_EQ(Ctl_GetText(w), c.caption);
-    }
+    ExpectPlaced(w, c, dpi_);
   }
   EXPECT_EQ(Narrow(Ctl_GetText(Item(kContact))), texts::kContactLine);
   EXPECT_EQ(ComboCtl_Selection(Item(kRunMode)), 0);
@@ -899,17 +905,7 @@ TEST_F(MainWindowTest, TheWindowWaitStandsInTheStripUnderTheResetButtonCoveringN
     added.push_back(c.id);
     const HWND w = Item(c.id);
     ASSERT_NE(w, nullptr);
-    const RECT r = RectInParent(w);
-    EXPECT_EQ(r.left, S(c.x));
-    EXPECT_EQ(r.top, S(c.y));
-    EXPECT_EQ(r.right - r.left, S(c.w));
-    if (c.h >= 0) {
-      EXPECT_EQ(r.bottom - r.top, S(c.h));
-    }
-    if (c.caption) {
-      EXPECT_EQ(Ctl_GetText(w), c.caption);
-    }
-    RECT closed = r;
+    RECT closed = ExpectPlaced(w, c, dpi_);
     if (c.h < 0) closed.bottom = closed.top + S(20);
     for (const RECT& outer : {client, pages}) {
       EXPECT_GE(closed.left, outer.left);
