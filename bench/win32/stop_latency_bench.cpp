@@ -1,8 +1,8 @@
 // Stop latency of a real xingsuo.exe, from outside: a run is in the middle of a 60-second delay
-// row, F4 arrives as the hot-key message the system would post, and the clock runs until the run
+// row (or of a loop of a move and a jump back to it, which never waits), F4 arrives as the hot-key message the system would post, and the clock runs until the run
 // has ended: the StatusLog's last line is "系统提示：取消运行成功....\r\n" (and, for a "无限循环"
-// run, the title is back to "星梭2.5.2"). Two runs: "无限循环" (infinite loop) with a 1 ms loop
-// interval, and "自定义" (counted) with one pass. Prints figures; never fails on time.
+// run, the title is back to "星梭2.5.2"). Three runs: "无限循环" (infinite loop) with a 1 ms loop
+// interval, "自定义" (counted) with one pass, and a counted pass that loops by a jump. Prints figures; never fails on time.
 //   stop_latency_bench.exe xingsuo.exe [stops per run, default 20]
 #include <windows.h>
 
@@ -123,10 +123,18 @@ int wmain(int argc, wchar_t** argv) {
   const int stops = argc > 2 ? std::max(1, _wtoi(argv[2])) : 20;
   const BenchFolder folder(L"stop");
   std::vector<Run> runs = {{"infinite loop, 1 ms gap", true, folder.Path(L"loop.rdb")},
-                           {"counted run of 1 pass", false, folder.Path(L"counted.rdb")}};
+                           {"counted run of 1 pass", false, folder.Path(L"counted.rdb")},
+                           {"jump loop with no delay", false, folder.Path(L"jump.rdb")}};
   const auto delayRow = [](xs::Store& s) { return s.SetLoopInterval("1") && s.InsertDelay("60000").has_value(); };
+  // "A: move; jump A 0": a loop that never waits, which only a stop ends.
+  const auto jumpLoop = [](xs::Store& s) {
+    const auto move = s.InsertMove("鼠标移动", "5", "5");
+    const xs::StoredOperation jump{0, "跳转", "", "", "A", "0", "", ""};
+    return move && s.SetOperationLabel(*move, "A") && s.InsertOperation(jump).has_value() && s.SetRunModeCustom("1");
+  };
   if (!MakeStore(runs[0].store, 0, [&](xs::Store& s) { return delayRow(s) && s.SetRunModeInfinite(); }) ||
-      !MakeStore(runs[1].store, 0, [&](xs::Store& s) { return delayRow(s) && s.SetRunModeCustom("1"); })) {
+      !MakeStore(runs[1].store, 0, [&](xs::Store& s) { return delayRow(s) && s.SetRunModeCustom("1"); }) ||
+      !MakeStore(runs[2].store, 0, jumpLoop)) {
     std::fprintf(stderr, "stop_latency_bench: cannot make the store files\n");
     return 1;
   }
@@ -142,7 +150,7 @@ int wmain(int argc, wchar_t** argv) {
     failures += run.misses;
   }
 
-  std::printf("Stop latency: F4 posted as WM_HOTKEY during a 60 s delay row, until the run has ended\n");
+  std::printf("Stop latency: F4 posted as WM_HOTKEY during a 60 s delay row (or a jump loop), until the run has ended\n");
   std::printf("(polled every ~1 ms; a message round trip to the idle program takes %.2f ms median, %.2f worst)\n\n",
               Median(idleAnswerMs), Max(idleAnswerMs));
   std::printf("| run                      | stops | log line ms median | worst | title ms median | worst | answers again ms median |\n");
