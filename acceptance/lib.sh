@@ -160,7 +160,9 @@ xfocus() {  # <window>
 xkey() { timeout 10 xdotool key --delay 40 "$@"; }
 
 # Chooses item <index> (counted from 0) of the open popup menu of <count> one-line items, with a
-# real click on its middle; the row menu's items are "修改", "复制", "上移", "下移", "删除".
+# real click on its middle; the row menu's items are "修改", "复制", "上移", "下移", "删除", "标签…",
+# "添加跳转…", "添加运行宏…" (ROW_MENU_ITEMS).
+readonly ROW_MENU_ITEMS=8
 menu_choose() {  # <index> <count>
   local l t r b inner
   read -r l t r b <<<"$(d rect menu)" || return 1
@@ -245,7 +247,10 @@ xs_log() { d text "$MAIN" "${ID[kStatusLog]}" | tr -d '\r'; }
 expect_log() {  # <what> <part> <ms>
   if dc wait-text "$MAIN" kStatusLog "$2" "$3" >/dev/null; then pass "$1"; else fail "$1" "$(xs_log | tail -n 5)"; fi
 }
-xs_rows() { dc list-rows "$MAIN" kList; }
+# The list's rows in the columns a scenario compares (ID to 延迟); the label column after them is
+# read with xs_rows_labelled.
+xs_rows() { dc list-rows "$MAIN" kList | cut -f1-9; }
+xs_rows_labelled() { dc list-rows "$MAIN" kList; }
 xs_title() { d title "$MAIN"; }
 
 # ---- the target ----------------------------------------------------------------------------

@@ -33,7 +33,7 @@ delete_by_menu() {  # <row to right-click>
   # shellcheck disable=SC2086
   xclick $p 3
   d wait-window menu 1500 >/dev/null || return 1
-  menu_choose 4 5
+  menu_choose 4 "$ROW_MENU_ITEMS"
   d wait-gone menu 3000 >/dev/null
 }
 store_rows() { sql 'SELECT ID,延迟 FROM 数据存放 ORDER BY ID' | tr '\n' ' '; }

@@ -70,7 +70,7 @@ xclick $(row_point 0) 1
 # shellcheck disable=SC2046
 xclick $(row_point 0) 3
 if d wait-window menu 1500 >/dev/null; then
-  menu_choose 1 5
+  menu_choose 1 "$ROW_MENU_ITEMS"
   d wait-gone menu 3000 >/dev/null
   dc wait-text "$MAIN" kStatusLog "系统提示：复制操作成功...." 3000 >/dev/null || fail "the copy is logged"
 else

@@ -34,7 +34,7 @@ select_page 2 || fail "page 宏管理 is shown"
 import "$ACC_WORK/helper.json" 1
 import "$ACC_WORK/main.json" 2
 select_page 0 || fail "page 0 is shown"
-rows="$(xs_rows)"
+rows="$(xs_rows_labelled)"
 check_has "the list: the jump" "$rows" "跳转"
 check_has "the list: the call" "$rows" "运行宏"
 check_has "the list: the first row's label, last" "$(head -n 1 <<<"$rows")" "	again"
