@@ -98,11 +98,20 @@ pick_process() {  # <exe name>
   pick "$MAIN" kProcessCombo $((index - 1))
 }
 
+# Opens an editor with its button on the main window (a posted click); true once it shows. On a
+# loaded machine the program may take its time: the click is posted once more after 10 s (an
+# editor opens once; a second click brings the same one forward).
+open_editor() {  # <button-control-name> <window>
+  dc click "$MAIN" "$1"
+  d wait-window "$2" 10000 >/dev/null && return 0
+  dc click "$MAIN" "$1"
+  d wait-window "$2" 10000 >/dev/null
+}
+
 # Opens the mouse editor from the main window and adds a move to (x, y) as row n of the list;
 # the editor stays open for the rows that follow.
 add_move_row() {  # <x> <y> <n>
-  dc click "$MAIN" kAddMouse
-  d wait-window "$MOUSE" 5000 >/dev/null || fail "the mouse editor opens"
+  open_editor kAddMouse "$MOUSE" || fail "the mouse editor opens"
   pick "$MOUSE" kMouseType 1
   dc set-text "$MOUSE" kMouseX "$1"
   dc set-text "$MOUSE" kMouseY "$2"

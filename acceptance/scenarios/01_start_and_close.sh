@@ -56,14 +56,12 @@ else
 fi
 
 # Two operations for the second start to bring back.
-dc click "$MAIN" kAddDelay
-d wait-window "$DELAY" 5000 >/dev/null || fail "the delay editor opens"
+open_editor kAddDelay "$DELAY" || fail "the delay editor opens"
 dc set-text "$DELAY" kDelayValue 4000
 dc click "$DELAY" kDelayAdd
 dc wait-text "$MAIN" kStatusLog "系统提示：成功添加延迟操作...." 3000 >/dev/null
 d close "$DELAY"
-dc click "$MAIN" kAddKeys
-d wait-window "$KEYS" 5000 >/dev/null || fail "the key editor opens"
+open_editor kAddKeys "$KEYS" || fail "the key editor opens"
 dc set-text "$KEYS" kKey1 17
 dc set-text "$KEYS" kKey2 86
 dc click "$KEYS" kKeyAdd

@@ -12,8 +12,7 @@ target_start 100 60 400 200
 xs_start || fail "the main window shows"
 
 # Mouse editor: a move, then a left double click.
-dc click "$MAIN" kAddMouse
-if d wait-window "$MOUSE" 5000 >/dev/null; then
+if open_editor kAddMouse "$MOUSE"; then
   pass "the mouse editor opens"
   check_eq "mouse editor: type box entries" $'鼠标点击\n鼠标移动\n鼠标滚轮' "$(dc items "$MOUSE" kMouseType)"
   check_eq "mouse editor: button box entries" $'左键\n右键\n中键' "$(dc items "$MOUSE" kMouseButton)"
@@ -49,8 +48,7 @@ else
 fi
 
 # Key editor: Ctrl+A, and the converter.
-dc click "$MAIN" kAddKeys
-if d wait-window "$KEYS" 5000 >/dev/null; then
+if open_editor kAddKeys "$KEYS"; then
   pass "the key editor opens"
   check_eq "key editor: converter shows 0 at first" 0 "$(dc text "$KEYS" kConvertOut)"
   dc set-text "$KEYS" kConvertIn a
@@ -68,8 +66,7 @@ else
 fi
 
 # Delay editor: 300 ms.
-dc click "$MAIN" kAddDelay
-if d wait-window "$DELAY" 5000 >/dev/null; then
+if open_editor kAddDelay "$DELAY"; then
   pass "the delay editor opens"
   dc set-text "$DELAY" kDelayValue 300
   shot editor-delay "$DELAY"

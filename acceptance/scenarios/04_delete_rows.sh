@@ -8,8 +8,7 @@ acc_scenario 04_delete_rows
 
 add_delays() {  # <ms>...: one delay row each, through the delay editor
   local v n
-  dc click "$MAIN" kAddDelay
-  d wait-window "$DELAY" 5000 >/dev/null || { fail "the delay editor opens"; return; }
+  open_editor kAddDelay "$DELAY" || { fail "the delay editor opens"; return; }
   for v in "$@"; do
     n=$(dc list-count "$MAIN" kList)
     dc set-text "$DELAY" kDelayValue "$v"

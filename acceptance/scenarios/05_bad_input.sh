@@ -25,8 +25,7 @@ dc wait-text "$MAIN" kStatusLog "系统提示：软件初始化成功..." 5000 >
 store_before="$(sql 'SELECT * FROM 运行时间; SELECT * FROM 代码运行次数; SELECT count(*) FROM 数据存放; SELECT count(*) FROM 进程位置')"
 
 # Mouse editor, move mode: X and Y.
-dc click "$MAIN" kAddMouse
-if d wait-window "$MOUSE" 5000 >/dev/null; then
+if open_editor kAddMouse "$MOUSE"; then
   pick "$MOUSE" kMouseType 1
   attempt "move, X and Y empty" "$MOUSE" kMouseAdd "坐标X，坐标Y不能为空" kMouseX= kMouseY=
   attempt "move, Y empty" "$MOUSE" kMouseAdd "坐标X，坐标Y不能为空" kMouseX=100 kMouseY=
@@ -40,8 +39,7 @@ else
 fi
 
 # Key editor: the first code is required, the other two optional but must be codes when given.
-dc click "$MAIN" kAddKeys
-if d wait-window "$KEYS" 5000 >/dev/null; then
+if open_editor kAddKeys "$KEYS"; then
   attempt "keys, first code empty" "$KEYS" kKeyAdd "至少有一个按键操作" kKey1= kKey2=65 kKey3=
   for v in "${BAD[@]}"; do
     attempt "keys, first code '$v'" "$KEYS" kKeyAdd "" "kKey1=$v" kKey2= kKey3=
@@ -54,8 +52,7 @@ else
 fi
 
 # Delay editor.
-dc click "$MAIN" kAddDelay
-if d wait-window "$DELAY" 5000 >/dev/null; then
+if open_editor kAddDelay "$DELAY"; then
   attempt "delay empty" "$DELAY" kDelayAdd "延迟添加数不能为空" kDelayValue=
   for v in "${BAD[@]}"; do attempt "delay '$v'" "$DELAY" kDelayAdd "" "kDelayValue=$v"; done
 else

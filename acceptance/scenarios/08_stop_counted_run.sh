@@ -18,8 +18,7 @@ pick "$MOUSE" kMouseButton 0
 pick "$MOUSE" kMouseAction 2
 dc click "$MOUSE" kMouseAdd
 dc wait-rows "$MAIN" kList 2 3000 >/dev/null
-dc click "$MAIN" kAddDelay
-d wait-window "$DELAY" 5000 >/dev/null || fail "the delay editor opens"
+open_editor kAddDelay "$DELAY" || fail "the delay editor opens"
 dc set-text "$DELAY" kDelayValue 3000
 dc click "$DELAY" kDelayAdd
 dc wait-rows "$MAIN" kList 3 3000 >/dev/null
@@ -28,8 +27,7 @@ pick "$MOUSE" kMouseAction 3
 dc click "$MOUSE" kMouseAdd
 dc wait-rows "$MAIN" kList 4 3000 >/dev/null
 d close "$MOUSE"
-dc click "$MAIN" kAddKeys
-d wait-window "$KEYS" 5000 >/dev/null || fail "the key editor opens"
+open_editor kAddKeys "$KEYS" || fail "the key editor opens"
 dc set-text "$KEYS" kKey1 66
 dc click "$KEYS" kKeyAdd
 dc wait-rows "$MAIN" kList 5 3000 >/dev/null

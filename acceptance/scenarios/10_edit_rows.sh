@@ -8,8 +8,7 @@
 acc_scenario 10_edit_rows
 
 add_delay_row() {  # <ms> <n>: through the delay editor, which stays open
-  dc click "$MAIN" kAddDelay
-  d wait-window "$DELAY" 5000 >/dev/null || { fail "the delay editor opens"; return; }
+  open_editor kAddDelay "$DELAY" || { fail "the delay editor opens"; return; }
   dc set-text "$DELAY" kDelayValue "$1"
   dc click "$DELAY" kDelayAdd
   dc wait-rows "$MAIN" kList "$2" 3000 >/dev/null || fail "delay $1 is added"

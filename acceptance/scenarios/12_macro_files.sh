@@ -32,8 +32,7 @@ pick "$MOUSE" kMouseAction 1
 dc click "$MOUSE" kMouseAdd
 dc wait-rows "$MAIN" kList 2 3000 >/dev/null || fail "the click is added"
 d close "$MOUSE"
-dc click "$MAIN" kAddKeys
-d wait-window "$KEYS" 5000 >/dev/null || fail "the key editor opens"
+open_editor kAddKeys "$KEYS" || fail "the key editor opens"
 dc set-text "$KEYS" kKey1 17
 dc set-text "$KEYS" kKey2 86
 dc click "$KEYS" kKeyAdd
@@ -42,8 +41,7 @@ dc set-text "$KEYS" kKey1 65
 dc click "$KEYS" kKeyAdd
 dc wait-rows "$MAIN" kList 4 3000 >/dev/null || fail "A is added"
 d close "$KEYS"
-dc click "$MAIN" kAddDelay
-d wait-window "$DELAY" 5000 >/dev/null || fail "the delay editor opens"
+open_editor kAddDelay "$DELAY" || fail "the delay editor opens"
 dc set-text "$DELAY" kDelayValue 250
 dc click "$DELAY" kDelayAdd
 dc wait-rows "$MAIN" kList 5 3000 >/dev/null || fail "the delay is added"

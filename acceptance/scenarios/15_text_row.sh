@@ -16,8 +16,7 @@ store_reset
 target_start 100 60 400 200
 xs_start || fail "the main window shows"
 
-dc click "$MAIN" kAddKeys
-if d wait-window "$KEYS" 5000 >/dev/null; then
+if open_editor kAddKeys "$KEYS"; then
   pass "the key editor opens"
   check_eq "its text button" "添加文本" "$(dc text "$KEYS" kKeyTextAdd)"
   check_eq "the key button is still 添加" "添加" "$(dc text "$KEYS" kKeyAdd)"

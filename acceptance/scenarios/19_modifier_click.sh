@@ -66,8 +66,7 @@ printf '    info  replayed presses: %s\n' "$(grep BUTTONDOWN <<<"$replay" | tr '
 
 # The key editor adds a "键盘按下" of Ctrl after the recorded rows: the run ends with Ctrl down,
 # and the end of the count lets it go.
-dc click "$MAIN" kAddKeys
-if d wait-window "$KEYS" 5000 >/dev/null; then
+if open_editor kAddKeys "$KEYS"; then
   check_eq "its button for a key held down" "添加按下" "$(dc text "$KEYS" kKeyDownAdd)"
   check_eq "its button for a key let go" "添加放开" "$(dc text "$KEYS" kKeyUpAdd)"
   dc set-text "$KEYS" kKey1 17

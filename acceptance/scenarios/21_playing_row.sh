@@ -9,8 +9,7 @@ acc_scenario 21_playing_row
 store_reset
 xs_start || fail "the main window shows"
 
-dc click "$MAIN" kAddDelay
-if d wait-window "$DELAY" 5000 >/dev/null; then
+if open_editor kAddDelay "$DELAY"; then
   for n in 1 2 3; do
     dc set-text "$DELAY" kDelayValue 2000
     dc click "$DELAY" kDelayAdd

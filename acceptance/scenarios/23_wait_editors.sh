@@ -15,8 +15,7 @@ XSTARGET_PAINT="1:#3366CC" target_start 20 20 300 200
 wait_until 10 grep -q PAINTED "$TARGET_RECORD" || fail "the target paints its colour"
 xs_start || fail "the main window shows"
 
-dc click "$MAIN" kAddMouse
-d wait-window "$MOUSE" 5000 >/dev/null || fail "the mouse editor opens"
+open_editor kAddMouse "$MOUSE" || fail "the mouse editor opens"
 check_eq "the capture key is shown" "捕获键：F6" "$(dc text "$MOUSE" kWaitCaptureKey)"
 check_eq "no picture yet" "图像：无" "$(dc text "$MOUSE" kWaitPictureSize)"
 xfocus "$MOUSE" || fail "the mouse editor has the focus"
