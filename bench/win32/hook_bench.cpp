@@ -221,6 +221,9 @@ int wmain(int argc, wchar_t** argv) {
               static_cast<unsigned long long>(hookTimes.calls), hookTimes.worstStampToReturnMs);
   std::printf("FIGURE|hooks|hook calls over 1 ms from stamp to return, same calls|%llu of %llu||\n",
               static_cast<unsigned long long>(hookTimes.overOneMs), static_cast<unsigned long long>(hookTimes.calls));
+  std::printf("FIGURE|hooks|same calls, event stamp to the end of our own part (before the chain's next hook): "
+              "worst / calls over 1 ms|%u / %llu|ms / calls|\n",
+              hookTimes.worstStampToQueuedMs, static_cast<unsigned long long>(hookTimes.queuedOverOneMs));
   std::printf("FIGURE|hooks|worst time inside the hook procedure, same calls|%.1f|us|\n", hookTimes.worstInsideUs);
   std::printf("FIGURE|hooks|worst time of our own stamping and queueing in it (before CallNextHookEx)|%.1f|us|\n",
               hookTimes.worstOwnPartUs);
