@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include "FakeSystem.h"
 #include "FakeViews.h"
 #include "log/StatusLog.h"
@@ -156,6 +158,37 @@ int ImportExport(int rows) {
   return 0;
 }
 
+// Opening a store of N rows as start-up does (Store::Connect), and the one check in it whose cost
+// grows with the file (PRAGMA quick_check, timed alone on a plain connection).
+int Connecting(int rows) {
+  xs::testing::TempDir dir;
+  const std::string path = dir.Path("NBDA.rdb");
+  {
+    Book b(path);
+    if (!b.ok || !b.store.CreateMacro("big", {}, Rows(rows))) return 1;
+  }
+  std::vector<double> connectMs, checkMs;
+  for (int i = 0; i < kRepeats; ++i) {
+    auto start = Clock::now();
+    xs::Store store;
+    if (!store.Connect(path)) return 1;
+    connectMs.push_back(MsSince(start));
+    store.Disconnect();
+    sqlite3* db = nullptr;
+    start = Clock::now();
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
+        sqlite3_exec(db, "PRAGMA quick_check", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      sqlite3_close(db);
+      return 1;
+    }
+    checkMs.push_back(MsSince(start));
+    sqlite3_close(db);
+  }
+  std::printf("| %7d | %12.2f | %12.2f |\n", rows, Median(connectMs), Median(checkMs));
+  std::fflush(stdout);
+  return 0;
+}
+
 }  // namespace
 
 int main() {
@@ -166,6 +199,11 @@ int main() {
   std::printf("|         | ms           | ms           | ms           | ms           | ms           | ms           |\n");
   std::printf("|---------|--------------|--------------|--------------|--------------|--------------|--------------|\n");
   for (int rows : {1000, 10000, 100000}) failures += Switching(rows) != 0;
+
+  std::printf("\nOpening a store of N rows as start-up does (median of %d)\n\n", kRepeats);
+  std::printf("| rows N  | connect ms   | of it, check |\n");
+  std::printf("|---------|--------------|--------------|\n");
+  for (int rows : {0, 10000, 100000}) failures += Connecting(rows) != 0;
 
   std::printf("\nExport and import of one macro (median of %d)\n\n", kRepeats);
   std::printf("| rows    | document ms   | store as new  | write file    | read file     |\n");
