@@ -182,13 +182,8 @@ class BenchFolder {
   std::filesystem::path dir_;
 };
 
-// A new store file made by the program's own store code, with `rows` operations of the four kinds
-// in turn (inserted in one transaction), then whatever `more` does with it.
-inline bool MakeStore(const std::wstring& path, int rows, const std::function<bool(xs::Store&)>& more = nullptr) {
-  DeleteFileW(path.c_str());
-  const std::string utf8 = xs::win::Narrow(path);
-  if (xs::Store::CreateIfMissing(utf8) != xs::CreateResult::Created) return false;
-  // The rows go in below the typed calls, through a connection of the bench's own.
+// `rows` operations of the four kinds in turn, in one transaction.
+inline bool InsertRows(const std::string& utf8, int rows) {
   xs::testing::SqlFile raw(utf8);
   sqlite3* db = raw.Handle();
   bool ok = raw.IsOpen() && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -227,9 +222,24 @@ inline bool MakeStore(const std::wstring& path, int rows, const std::function<bo
   }
   sqlite3_finalize(s);
   ok = sqlite3_exec(db, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
-  if (!ok || !more) return ok;
+  return ok;
+}
+
+// A new store file made by the program's own store code, with `rows` operations of the four kinds
+// in turn (inserted in one transaction), opened once by the store code, then whatever `more` does
+// with it.
+inline bool MakeStore(const std::wstring& path, int rows, const std::function<bool(xs::Store&)>& more = nullptr) {
+  DeleteFileW(path.c_str());
+  const std::string utf8 = xs::win::Narrow(path);
+  if (xs::Store::CreateIfMissing(utf8) != xs::CreateResult::Created) return false;
+  // The rows go in below the typed calls, through a connection of the bench's own (closed before
+  // the store code opens the file).
+  if (!InsertRows(utf8, rows)) return false;
+  // Opened once by the store code, as a user's store is at its first start: the file made from the
+  // template is brought up to the current version here, not by every start the bench times.
   xs::Store store;
-  return store.Connect(utf8) && more(store);
+  return store.Connect(utf8) && (!more || more(store));
 }
 
 }  // namespace xs::bench
+
