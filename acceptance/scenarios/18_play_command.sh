@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # `xingsuo.exe --play NAME [--count N]` into the running copy: played without taking the
-# foreground or opening a box, the macro made current, exit 0; an unknown name or a run already on:
-# exit 1, the running copy's log and standard error say why. With no copy running, --play starts
-# the program, which plays once its window is up.
+# foreground or opening a box, the current macro left as it is, exit 0; an unknown name or a run
+# already on: exit 1, the running copy's log and standard error say why. With no copy running,
+# --play starts the program, which plays once its window is up.
 # The program's own texts quote names with “ and ”.
 # shellcheck disable=SC1111
 # shellcheck source=acceptance/lib.sh source-path=SCRIPTDIR/../..
@@ -31,7 +31,7 @@ pick "$MAIN" kRunMode 1
 dc set-text "$MAIN" kRunCount 2
 dc click "$MAIN" kSaveRunMode
 expect_log "the run mode is saved" "系统提示：修改成功！" 3000
-# 默认宏 is current again: --play makes Demo current.
+# 默认宏 is current again: --play plays Demo and leaves it so.
 dc select-row "$MAIN" kMacroList 0
 dc click "$MAIN" kMakeCurrent
 dc wait-text "$MAIN" kStatusLog "系统提示：当前宏：默认宏...." 3000 >/dev/null || fail "默认宏 is current again"
@@ -53,7 +53,7 @@ second_start --play demo
 check_eq "--play into the running copy ends with 0" 0 "$SECOND_RC"
 check_eq "and says nothing" "" "$SECOND_ERR"
 expect_log "the running copy logs the start" "系统提示：命令行启动宏“Demo”...." 5000
-check_eq "Demo is current now" "● Demo" "$(dc list-rows "$MAIN" kMacroList | cut -f1 | grep '●')"
+check_eq "默认宏 is still current" "● 默认宏" "$(dc list-rows "$MAIN" kMacroList | cut -f1 | grep '●')"
 expect_log "the requested run ends" "系统提示：代码执行次数为：2" 15000
 check "the target keeps the foreground" d wait-foreground target 1000
 check_no_msgbox "no message box for --play"

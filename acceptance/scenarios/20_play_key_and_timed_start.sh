@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A macro's own play key and its timed start, under wine against the real clock. A macro imported
 # with "hotKey": "Ctrl+Shift+F9" keeps it; with another macro current, Ctrl+Shift+F9 plays it
-# into the target. A macro imported with a once-start a few seconds ahead arrives switched off
+# into the target, and the other stays current. A macro imported with a once-start a few seconds ahead arrives switched off
 # (said in the log); switched on with "启用定时启动", it starts on its second, never before, into
 # the target. The tray choice "运行时隐藏到托盘" is kept in the store.
 # shellcheck source=acceptance/lib.sh source-path=SCRIPTDIR/../..
@@ -40,10 +40,11 @@ expect_log "the first macro is current again" "系统提示：当前宏：默认
 check_eq "the first macro is current" "● 默认宏" "$(dc list-rows "$MAIN" kMacroList | head -n1 | cut -f1)"
 xfocus target
 xkey ctrl+shift+F9
-expect_log "the play key makes its macro current" "系统提示：当前宏：按键宏...." 15000
-expect_log "and plays its one pass" "系统提示：代码执行次数为：1" 15000
+expect_log "the play key starts its macro" "系统提示：播放热键启动宏“按键宏”...." 15000
+expect_log "which plays its one pass" "系统提示：代码执行次数为：1" 15000
 check_soon "the target got its click" 1 5000 clicks
 check_eq "the cursor is on its point" "$PX $PY" "$(d cursor)"
+check_eq "the first macro stays current" "● 默认宏" "$(dc list-rows "$MAIN" kMacroList | head -n1 | cut -f1)"
 
 # ---- the timed start ----
 due_epoch=$(($(date +%s) + 20))
@@ -62,21 +63,15 @@ shot timed-start-page "$MAIN"
 dc click "$MAIN" kSaveSchedule
 expect_log "保存定时 is logged" "系统提示：定时启动保存成功...." 5000
 [ "$(date +%s)" -lt "$due_epoch" ] || fail "switched on before it was due (the machine was too slow to try)"
-# Watch the target's record for the click; the time it is seen is at or after the event.
-seen=""
-for ((i = 0; i < 1500; i++)); do
-  if [ "$(clicks)" -ge 2 ]; then
-    seen="$(date +%s.%N)"
-    break
-  fi
-  sleep 0.02
-done
-check "the timed start reaches the target" test -n "$seen"
-if [ -n "$seen" ]; then
-  late_ms="$(awk -v s="$seen" -v d="$due_epoch" 'BEGIN { printf "%d", (s - d) * 1000 }')"
-  acc_say "timed start seen ${late_ms} ms after its second (polled every 20 ms)"
-  printf "FIGURE|timed start|seen at the target after its second (wine, real clock, polled every 20 ms)|%s|ms|\n" "$late_ms"
-  check "never before its second" test "$late_ms" -ge 0
+# The target stamps its messages; its first line gives the wall clock at its stamps' 0.
+check_soon "the timed start reaches the target" 2 40000 clicks
+click_stamp="$(grep WM_LBUTTONDOWN "$TARGET_RECORD" | sed -n 2p | cut -d' ' -f1)"
+unix0="$(sed -n 's/.* unix=\([0-9]*\).*/\1/p' "$TARGET_RECORD" | head -n1)"
+if [ -n "$click_stamp" ] && [ -n "$unix0" ]; then
+  late_ms="$(awk -v c="$click_stamp" -v u="$unix0" -v d="$due_epoch" 'BEGIN { printf "%.1f", u + c - d * 1000 }')"
+  acc_say "the timed start's click reached the target ${late_ms} ms after its second"
+  printf "FIGURE|timed start|its click at the target after its second (wine, real clock)|%s|ms|\n" "$late_ms"
+  check "never before its second" awk -v l="$late_ms" 'BEGIN { exit !(l >= 0) }'
 fi
 expect_log "the start is logged" "系统提示：定时启动宏“定时宏”...." 3000
 check_eq "a once-start is over once made" "0" "$(sql "SELECT 定时启用 FROM 宏 WHERE 名称 = '定时宏'")"

@@ -14,6 +14,8 @@
 //   XSTARGET_PICTURE=<ms>:<x>,<y>  the test picture appears with its corner at client <x>,<y>:
 //                                  32x32 of #123456 with a 16x16 #FEDCBA square in its middle
 // and writes "<ms since start> PAINTED" once the change is on the screen.
+// The first line, "<ms> ready hwnd=<n> pid=<n> unix=<ms>", gives the wall clock (ms since 1970) at
+// the stamps' 0, so a scenario can tell when a message came by the clock (a timed start).
 #include <windows.h>
 
 #include <cstdio>
@@ -24,6 +26,7 @@ namespace {
 
 HANDLE g_record = INVALID_HANDLE_VALUE;
 LARGE_INTEGER g_start{}, g_freq{};
+long long g_startUnixMs = 0;
 POINT g_lastMove{-100000, -100000};
 
 constexpr UINT_PTR kPaintTimer = 7;
@@ -143,7 +146,12 @@ LRESULT CALLBACK Proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
 // window works the same.
 int wmain(int argc, wchar_t** argv) {
   QueryPerformanceFrequency(&g_freq);
+  FILETIME wall{};
+  GetSystemTimeAsFileTime(&wall);
   QueryPerformanceCounter(&g_start);
+  // 100 ns units since 1601 to ms since 1970.
+  g_startUnixMs = static_cast<long long>(((static_cast<unsigned long long>(wall.dwHighDateTime) << 32) |
+                                          wall.dwLowDateTime) / 10000ULL) - 11644473600000LL;
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   if (argc >= 2) {
     g_record = CreateFileW(argv[1], GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
@@ -186,7 +194,8 @@ int wmain(int argc, wchar_t** argv) {
       SetTimer(w, kPaintTimer, static_cast<UINT>(after), nullptr);
     }
   }
-  Write("ready hwnd=" + std::to_string(reinterpret_cast<INT_PTR>(w)) + " pid=" + std::to_string(GetCurrentProcessId()));
+  Write("ready hwnd=" + std::to_string(reinterpret_cast<INT_PTR>(w)) + " pid=" + std::to_string(GetCurrentProcessId()) +
+        " unix=" + std::to_string(g_startUnixMs));
 
   MSG m;
   while (GetMessageW(&m, nullptr, 0, 0) > 0) {

@@ -44,7 +44,11 @@ App::App(const Ports& ports, std::string storePath)
   store_.SetTimeSource([this] { return StampText(ports_.clock.Now()); });
   macros_.SetTriggers(&triggers_);
   triggers_.SetPlayer([this](int64_t macroId) { PlayMacro(macroId); });
-  playback_.runs.SetOnCountedRunDone([this] { balloon_ = RunDoneBalloon(macros_.CurrentName()); });
+  triggers_.SetOnSchedulesChanged([this] { macros_.OnTabPageChanged(); });  // the captions on page "宏管理"
+  playback_.runs.SetOnCountedRunDone([this] {
+    const std::string* stored = playback_.runs.StoredName();
+    balloon_ = RunDoneBalloon(stored ? *stored : macros_.CurrentName());
+  });
 }
 
 namespace {
@@ -52,7 +56,8 @@ constexpr char kHideToTrayOption[] = "运行时隐藏到托盘";
 }  // namespace
 
 TrayStatus App::Tray() {
-  TrayStatus status = TrayStatusOf(macros_.CurrentName(), state_);
+  const std::string* stored = playback_.runs.StoredName();
+  TrayStatus status = TrayStatusOf(macros_.CurrentName(), state_, stored ? *stored : std::string());
   if (recording_.Active()) status.look = TrayLook::Recording;
   return status;
 }
@@ -71,9 +76,13 @@ void App::OnHideToTrayClicked() {
 }
 
 void App::PlayMacro(int64_t macroId) {
-  if (state_.running == 1 || state_.countedRunActive || state_.passActive || state_.recording) return;
-  if (macros_.CurrentMacro() != macroId && !macros_.SwitchTo(macroId)) return;
-  playback_.runs.Start();
+  if (requested_ || playback_.runs.Busy() || recording_.Active()) return;
+  if (macroId == macros_.CurrentMacro()) {
+    playback_.runs.Start();
+    return;
+  }
+  // Another macro plays as it is stored, and the one the user is working on stays in the list.
+  if (auto macro = calls_.FindId(macroId)) playback_.runs.StartStored(std::move(*macro));
 }
 
 bool App::OnMainWindowCreated() {
@@ -181,10 +190,17 @@ LaunchReply App::OnLaunchRequest(const LaunchRequest& request) {
   if (macro == macros.end()) return refuse(LaunchReply::UnknownName);
   // A request already answered and not yet begun counts as a run on.
   if (requested_ || playback_.runs.Busy() || recording_.Active()) return refuse(LaunchReply::Busy);
-  if (macro->id != macros_.CurrentMacro() && !macros_.SwitchTo(macro->id)) return refuse(LaunchReply::Busy);
-  if (!request.count && playback_.runs.StartRefusal()) return refuse(LaunchReply::BadSettings);
+  if (!request.count) {
+    // The current macro plays with what its page shows; another with what it has stored.
+    const auto settings = store_.ReadMacroSettings(macro->id);
+    const bool bad = macro->id == macros_.CurrentMacro()
+                         ? playback_.runs.StartRefusal() != nullptr
+                         : !settings || (settings->loop ? settings->loopIntervalMs <= 0 : settings->count <= 0);
+    if (bad) return refuse(LaunchReply::BadSettings);
+  }
   log_.AppendLog(texts::kLaunchPlayingPrefix + macro->name + texts::kLaunchPlayingSuffix);
   requested_ = request;
+  requestedId_ = macro->id;
   return LaunchReply::Playing;
 }
 
@@ -192,7 +208,9 @@ void App::PlayRequested() {
   if (!requested_) return;
   const LaunchRequest request = *std::exchange(requested_, std::nullopt);
   // Something may have begun between the answer and now: then this start does nothing, as F3.
-  if (request.count) {
+  if (requestedId_ != macros_.CurrentMacro()) {
+    if (auto macro = calls_.FindId(requestedId_)) playback_.runs.StartStored(std::move(*macro), request.count);
+  } else if (request.count) {
     playback_.runs.StartCounted(*request.count);
   } else if (!playback_.runs.StartRefusal()) {
     playback_.runs.Start();

@@ -58,10 +58,11 @@ class App {
   void ShowAbout();
 
   // A request from a command line, this copy's own or a second start's (one copy at a time). Show:
-  // answers Shown (the adapter brings the window to the front). Play: the macro NAME (without
-  // regard to case) becomes current and Playing is answered; the run itself begins in
-  // PlayRequested, which the adapter calls once the sender has its answer (a counted run plays to
-  // its end inside the call). Nothing here opens a box: a refusal is answered and the log says why.
+  // answers Shown (the adapter brings the window to the front). Play: Playing is answered for the
+  // macro NAME (without regard to case); the run itself begins in PlayRequested, which the adapter
+  // calls once the sender has its answer (a counted run plays to its end inside the call). A macro
+  // that is not the current one plays as PlayMacro plays it. Nothing here opens a box: a refusal
+  // is answered and the log says why.
   LaunchReply OnLaunchRequest(const LaunchRequest& request);
   void PlayRequested();
 
@@ -70,8 +71,10 @@ class App {
   void OnHotKey(int systemId);
   // The timed starts' alarm rang.
   void OnAlarm() { triggers_.OnAlarm(); }
-  // A macro's play key or timed start: it becomes current and plays with its own settings; nothing
-  // while a run, a pass or a recording is on.
+  // A macro's play key or timed start: it plays with its own settings, run mode and count; nothing
+  // while a run, a pass or a recording is on. The current macro plays as F3 plays it; another one
+  // plays its rows as stored, stays out of the list (which keeps the current macro, unmarked) and
+  // does not become current.
   void PlayMacro(int64_t macroId);
   // The notification-area icon: its look and tip now; the balloon to show once (a counted run
   // that ended by itself); "运行时隐藏到托盘" (kept in 选项), clicked and read.
@@ -163,6 +166,7 @@ class App {
   RecordingSession recording_;  // after its sink: the session flushes into it when destroyed
   bool started_ = false;                   // the start-up sequence has run and the store is open
   std::optional<LaunchRequest> requested_;  // a play answered Playing, not begun yet
+  int64_t requestedId_ = 0;                 // its macro
   std::optional<std::string> balloon_;
   bool hideToTray_ = false;
   int captureKeyId_ = 0;  // the mouse editor's capture key while it is open; 0: none

@@ -81,10 +81,10 @@ struct LaunchFixture : AppFixture {
   int64_t other = 0;
 };
 
-TEST(LaunchRequestInApp, APlayMakesTheMacroCurrentAnswersAtOnceAndRunsWithItsSettingsAfter) {
+TEST(LaunchRequestInApp, APlayAnswersAtOnceAndRunsTheMacroWithItsSettingsAfterLeavingTheCurrentOne) {
   LaunchFixture f;
   EXPECT_EQ(f.app->OnLaunchRequest(Play("oTHER")), LaunchReply::Playing) << "names match without regard to case";
-  EXPECT_EQ(f.app->Macros().CurrentMacro(), f.other);
+  EXPECT_EQ(f.app->Macros().CurrentMacro(), 1);
   EXPECT_EQ(f.LastLine(), "系统提示：命令行启动宏“Other”....");
   EXPECT_EQ(f.app->State().passCount, 0) << "nothing plays before the answer has gone";
   f.app->PlayRequested();
@@ -96,6 +96,15 @@ TEST(LaunchRequestInApp, APlayMakesTheMacroCurrentAnswersAtOnceAndRunsWithItsSet
   f.app->PlayRequested();
   EXPECT_EQ(f.Passes(), 5u) << "--count makes a counted run";
   EXPECT_TRUE(f.views.messages.empty());
+  EXPECT_EQ(f.app->Macros().CurrentMacro(), 1);
+  EXPECT_EQ(f.app->TakeBalloon(), "宏Other运行完成") << "named after the macro that ran";
+
+  // The current macro plays as F3 plays it: with what its page shows.
+  f.views.SetSelection(Control::RunMode, 1);
+  f.views.SetText(Control::RunCount, "4");
+  EXPECT_EQ(f.app->OnLaunchRequest(Play("默认宏")), LaunchReply::Playing);
+  f.app->PlayRequested();
+  EXPECT_EQ(f.Passes(), 9u);
 }
 
 TEST(LaunchRequestInApp, RefusalsAreAnsweredAndLoggedNeverShownInABox) {

@@ -78,14 +78,58 @@ TEST_F(PlayKey, PlaysItsMacroWithItsOwnSettingsWhileAnotherIsCurrent) {
   ASSERT_NE(id, 0);
 
   f.app->OnHotKey(id);
-  EXPECT_EQ(f.app->Macros().CurrentMacro(), second);
   EXPECT_EQ(f.input.calls, (std::vector<std::string>{"move 42,7"})) << "one pass of its own rows, as its count says";
   EXPECT_FALSE(f.app->State().countedRunActive);
+  EXPECT_TRUE(LogHas(f, "系统提示：播放热键启动宏“second”...."));
+  EXPECT_EQ(f.app->Macros().CurrentMacro(), kFirstMacroId) << "the macro being worked on stays current";
 
   // Kept across a new start, and registered again.
   ASSERT_TRUE(f.Restart());
   EXPECT_EQ(f.app->GetStore().ReadMacroSettings(second)->playKey, kF9);
   EXPECT_NE(IdOfLiveKey(f, kCtrlShiftF9), 0);
+}
+
+// Another macro's run plays its rows as stored and its own settings, leaves the list as it is
+// (unmarked: its rows are not the ones shown) and the current macro's settings as they were.
+TEST_F(PlayKey, AnotherMacrosRunLeavesTheListAndTheCurrentMacrosSettingsAlone) {
+  ASSERT_TRUE(f.app->GetStore().InsertOperation(StoredOperation{0, "鼠标移动", "1", "1", "", "", "", "0"}));
+  f.app->List().Reload();
+  f.views.listSelection = 0;
+  MacroDocument looped = MoveMacro("looped", 9);
+  looped.settings.loop = true;
+  looped.settings.loopIntervalMs = 1'000;
+  looped.settings.speed = 2;
+  const auto id = f.app->Macros().AddDocument(looped);
+  ASSERT_TRUE(id);
+  SetPlayKey(f, *id, kCtrlShiftF9);
+  const RunState before = f.app->State();
+  ASSERT_EQ(before.pauseAfterMoveClickMs, 500);
+
+  f.app->OnHotKey(IdOfLiveKey(f, kCtrlShiftF9));
+  EXPECT_EQ(f.app->State().running, 1);
+  f.loop.RunFor(1'200);  // its interval at its speed: a pass at 500 ms and at 1,000 ms
+  ASSERT_NE(f.app->Runs().StoredName(), nullptr);
+  EXPECT_EQ(*f.app->Runs().StoredName(), "looped");
+  EXPECT_EQ(f.input.calls, (std::vector<std::string>{"move 9,7", "move 9,7"}));
+  EXPECT_EQ(f.input.callTimes[1] - f.input.callTimes[0], 500);
+  EXPECT_EQ(f.app->Tray().tip, "星梭 - 当前宏：默认宏\n宏“looped” 第2遍");
+  EXPECT_EQ(f.app->State().pauseAfterMoveClickMs, 500) << "the current macro's, between passes";
+  EXPECT_EQ(f.app->State().options, before.options);
+  f.app->OnCancel();
+  EXPECT_EQ(f.app->Runs().StoredName(), nullptr);
+  EXPECT_EQ(f.app->Macros().CurrentMacro(), kFirstMacroId);
+  EXPECT_EQ(f.app->List().RowCount(), 1);
+  EXPECT_EQ(f.views.listSelection, 0);
+  for (const auto& change : f.views.markChanges) EXPECT_LT(change.row, 0) << "no row of the list was marked";
+
+  // F3 plays the list's macro again, and marks its row.
+  f.input.calls.clear();
+  f.views.SetSelection(Control::RunMode, 1);
+  f.views.SetText(Control::RunCount, "1");
+  f.app->Runs().Start();
+  EXPECT_EQ(f.input.calls, (std::vector<std::string>{"move 1,1"}));
+  EXPECT_FALSE(f.views.markChanges.empty());
+  EXPECT_EQ(f.views.markChanges.front().row, 0);
 }
 
 TEST_F(PlayKey, IsIgnoredDuringARun) {
@@ -232,7 +276,8 @@ TEST_F(Timed, AStartDueDuringARunIsSkippedAndSaid) {
   f.app->Runs().Stop();
   f.loop.RunFor(60'000);
   EXPECT_TRUE(LogHas(f, "系统提示：定时启动宏“second”...."));
-  EXPECT_EQ(f.app->Macros().CurrentMacro(), second);
+  EXPECT_EQ(f.input.calls.back(), "move 42,7");
+  EXPECT_EQ(f.app->Macros().CurrentMacro(), kFirstMacroId);
 }
 
 TEST_F(Timed, StartsWhileTheProgramWasNotRunningAreMissedNotMadeUp) {
@@ -254,6 +299,7 @@ TEST_F(Timed, OnceStartsOnceAndOneInThePastIsRefused) {
   f.views.messages.clear();
   SetSchedule(second, ScheduleKind::Once, "2026-12-24 08:00:00", true);
   EXPECT_TRUE(f.views.messages.empty());
+  f.views.ShowPage(2);  // page "宏管理", whose list shows the schedule
   f.loop.RunFor(20'000);
   EXPECT_EQ(f.input.calls.size(), 1u);
   EXPECT_FALSE(f.app->GetStore().ReadMacroSettings(second)->schedule.enabled) << "done, switched off";

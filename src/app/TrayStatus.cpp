@@ -5,7 +5,7 @@
 
 namespace xs {
 
-TrayStatus TrayStatusOf(const std::string& macroName, const RunState& state) {
+TrayStatus TrayStatusOf(const std::string& macroName, const RunState& state, const std::string& playing) {
   TrayStatus status;
   status.tip = std::string(texts::kTrayTipPrefix) + macroName;
   if (state.recording) {
@@ -16,14 +16,12 @@ TrayStatus TrayStatusOf(const std::string& macroName, const RunState& state) {
   const bool counted = state.countedRunActive;
   if (state.running != 1 && !counted && !state.passActive) return status;
   status.look = TrayLook::Running;
+  std::string line = playing.empty() ? std::string() : "宏“" + playing + "”";
+  const auto add = [&line](const std::string& part) { line += (line.empty() ? "" : " ") + part; };
   const int32_t pass = counted ? state.passCount - state.passCountAtRunStart : state.passCount;
-  if (pass > 0) {
-    status.tip += std::string("\n第") + IntToText(pass);
-    if (counted) status.tip.append("/").append(IntToText(state.passesPlanned));
-    status.tip += "遍";
-  }
-  if (state.rowPlaying > 0)
-    status.tip += std::string(" 第") + IntToText(state.rowPlaying) + "/" + IntToText(state.rowsInPass) + "行";
+  if (pass > 0) add("第" + IntToText(pass) + (counted ? "/" + IntToText(state.passesPlanned) : "") + "遍");
+  if (state.rowPlaying > 0) add("第" + IntToText(state.rowPlaying) + "/" + IntToText(state.rowsInPass) + "行");
+  if (!line.empty()) status.tip += "\n" + line;
   return status;
 }
 

@@ -16,8 +16,9 @@ struct TrayStatus {
 };
 
 // Idle: "星梭 - 当前宏：NAME". During a run the pass ("第n遍", "第n/N遍" for a counted run) and,
-// inside a pass, the row ("第i/M行") follow on a second line.
-TrayStatus TrayStatusOf(const std::string& macroName, const RunState& state);
+// inside a pass, the row ("第i/M行") follow on a second line; a run of another macro than the
+// current one (playing: its name) begins that line with "宏“NAME”".
+TrayStatus TrayStatusOf(const std::string& macroName, const RunState& state, const std::string& playing = {});
 
 // The balloon of a counted run that ended by itself.
 std::string RunDoneBalloon(const std::string& macroName);

@@ -17,6 +17,7 @@ TEST(TrayStatus, LookAndTipFollowTheRun) {
     RunState state;
     TrayLook look;
     const char* tip;
+    const char* playing = "";  // a run of a macro that is not the current one
   };
   RunState loopPass;
   loopPass.running = 1;
@@ -43,10 +44,14 @@ TEST(TrayStatus, LookAndTipFollowTheRun) {
       {"a loop between passes", loopWaiting, TrayLook::Running, "星梭 - 当前宏：默认宏\n第12遍"},
       {"a counted run: its own passes", counted, TrayLook::Running, "星梭 - 当前宏：默认宏\n第2/10遍 第1/1行"},
       {"recording", recording, TrayLook::Recording, "星梭 - 当前宏：默认宏\n正在录制"},
+      {"another macro's counted run", counted, TrayLook::Running, "星梭 - 当前宏：默认宏\n宏“second” 第2/10遍 第1/1行",
+       "second"},
+      {"another macro's loop between passes", loopWaiting, TrayLook::Running,
+       "星梭 - 当前宏：默认宏\n宏“second” 第12遍", "second"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const TrayStatus status = TrayStatusOf("默认宏", c.state);
+    const TrayStatus status = TrayStatusOf("默认宏", c.state, c.playing);
     EXPECT_EQ(status.look, c.look);
     EXPECT_EQ(status.tip, c.tip);
   }

@@ -6,6 +6,7 @@
 #include "macros/MacroNames.h"
 #include "macros/MacroTriggers.h"
 #include "macros/Texts.h"
+#include "playback/OwnSettings.h"
 #include "schedule/Schedule.h"
 #include "util/TextToInt.h"
 
@@ -20,10 +21,6 @@ MacroSettings Exportable(MacroSettings s) {
   if (s.count < 1) s.count = defaults.count;
   if (s.pauseAfterMoveClickMs < 0) s.pauseAfterMoveClickMs = defaults.pauseAfterMoveClickMs;
   return s;
-}
-
-PlaybackOptions PlaybackOptionsOf(const MacroSettings& s) {
-  return PlaybackOptions{s.speed, s.jitterMs, s.jitterPx, s.stopOnMouseMove, s.seed};
 }
 
 // The value; or, when there is none, nothing after a message box with the refusal.

@@ -106,7 +106,9 @@ bool MacroTriggers::OnHotKey(int id) {
   const auto found = keys_.find(id);
   if (id == 0 || found == keys_.end()) return false;
   // Ignored during a run, as the start key is.
-  if (!Busy() && play_) play_(found->second.macroId);
+  if (Busy() || !play_) return true;
+  log_.AppendLog(texts::kPlayKeyStartPrefix + NameOf(found->second.macroId) + texts::kPlayKeyStartSuffix);
+  play_(found->second.macroId);
   return true;
 }
 
@@ -149,6 +151,7 @@ void MacroTriggers::OnAlarm() {
   if (events.empty()) return;
   KeepLastLook();
   std::optional<int64_t> start;
+  bool switchedOff = false;
   for (const ScheduleEvent& event : events) {
     // Two starts due at once: the first plays, the other is skipped as during a run.
     ScheduleEvent said = event;
@@ -159,10 +162,13 @@ void MacroTriggers::OnAlarm() {
     if (settings && settings->schedule.kind == ScheduleKind::Once) {
       MacroSchedule off = settings->schedule;
       off.enabled = false;
-      store_.SetMacroSchedule(event.macroId, off);
+      switchedOff = store_.SetMacroSchedule(event.macroId, off) || switchedOff;
     }
   }
+  // Stored before the start (a run cut short must not leave it due again), shown after it: the
+  // start comes first.
   if (start && play_) play_(*start);
+  if (switchedOff && schedulesChanged_) schedulesChanged_();
 }
 
 void MacroTriggers::OnClosing() {

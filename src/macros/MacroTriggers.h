@@ -29,6 +29,9 @@ class MacroTriggers {
 
   // Plays a macro with its own settings; called only when no run, pass or recording is on.
   void SetPlayer(std::function<void(int64_t macroId)> play) { play_ = std::move(play); }
+  // A once-start was made and switched off in the store (told after the start): the macro list's
+  // caption is stale.
+  void SetOnSchedulesChanged(std::function<void()> changed) { schedulesChanged_ = std::move(changed); }
 
   // Start-up, once the store is open and the program's keys are registered: every macro's key
   // is registered and its schedule watched; the starts that came while the program was not
@@ -80,6 +83,7 @@ class MacroTriggers {
   const HotKeySettings& programKeys_;
   std::function<void(int64_t)> play_;
   std::map<int, Registered> keys_;  // by registration id
+  std::function<void()> schedulesChanged_;
   std::vector<std::string> startupLines_;
   std::set<int64_t> known_;  // the macros the scheduler was told of
   Scheduler scheduler_;

@@ -50,6 +50,8 @@ inline constexpr char kJitterPxInvalid[] = "随机坐标必须是不小于0的�
 
 // A macro's own play key ("播放热键") and its timed start ("启用定时启动"). Lines with a name:
 // prefix + name + suffix.
+inline constexpr char kPlayKeyStartPrefix[] = "系统提示：播放热键启动宏“";
+inline constexpr char kPlayKeyStartSuffix[] = "”....\r\n";
 inline constexpr char kTimedStartPrefix[] = "系统提示：定时启动宏“";
 inline constexpr char kTimedStartSuffix[] = "”....\r\n";
 inline constexpr char kTimedSkipPrefix[] = "系统提示：宏“";

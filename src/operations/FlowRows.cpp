@@ -101,13 +101,21 @@ std::vector<uint8_t> StoredRows::WaitImagePng(int row) const {
   return r ? r->png : std::vector<uint8_t>{};
 }
 
+std::optional<CalledMacro> StoreMacroCalls::Read(const StoredMacro& macro) {
+  const auto settings = store_.ReadMacroSettings(macro.id);
+  if (!settings) return std::nullopt;
+  return CalledMacro{macro.name, std::make_shared<StoredRows>(store_.ReadOperations(macro.id)), *settings};
+}
+
 std::optional<CalledMacro> StoreMacroCalls::Find(std::string_view name) {
-  for (const StoredMacro& m : store_.ReadMacros()) {
-    if (!SameLabel(m.name, name)) continue;
-    const auto settings = store_.ReadMacroSettings(m.id);
-    if (!settings) return std::nullopt;
-    return CalledMacro{m.name, std::make_shared<StoredRows>(store_.ReadOperations(m.id)), *settings};
-  }
+  for (const StoredMacro& m : store_.ReadMacros())
+    if (SameLabel(m.name, name)) return Read(m);
+  return std::nullopt;
+}
+
+std::optional<CalledMacro> StoreMacroCalls::FindId(int64_t id) {
+  for (const StoredMacro& m : store_.ReadMacros())
+    if (m.id == id) return Read(m);
   return std::nullopt;
 }
 

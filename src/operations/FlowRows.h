@@ -56,7 +56,8 @@ class StoredRows final : public MacroRows {
 };
 
 // A macro that a "运行宏" row plays: its rows, and the settings it plays them with (its pause,
-// speed and random offsets; never its run mode or count).
+// speed and random offsets; never its run mode or count). Also a macro run that is not the one the
+// list shows (its own key, its timed start, a command line), which plays with all its settings.
 struct CalledMacro {
   std::string name;
   std::shared_ptr<const MacroRows> rows;
@@ -75,10 +76,14 @@ class StoreMacroCalls final : public MacroCalls {
  public:
   explicit StoreMacroCalls(Store& store) : store_(store) {}
   std::optional<CalledMacro> Find(std::string_view name) override;
+  // The same by ID.
+  std::optional<CalledMacro> FindId(int64_t id);
   // The name of a macro by ID ("" when there is none): the current macro's, for the checks.
   std::string NameOf(int64_t id);
 
  private:
+  std::optional<CalledMacro> Read(const StoredMacro& macro);
+
   Store& store_;
 };
 

@@ -6,6 +6,7 @@
 
 #include "operations/FlowRows.h"
 #include "operations/Texts.h"
+#include "playback/OwnSettings.h"
 #include "playback/Texts.h"
 #include "playback/WaitLook.h"
 #include "util/TextToInt.h"
@@ -48,7 +49,8 @@ PlaybackPass::PlaybackPass(OperationList& list, InputSynth& synth, StatusLog& lo
 }
 
 std::optional<std::string> PlaybackPass::FlowFaultNow() {
-  const auto fault = CheckFlow(list_, topName_ ? topName_() : std::string(), calls_);
+  const auto fault = stored_ ? CheckFlow(*stored_->rows, stored_->name, calls_)
+                             : CheckFlow(list_, topName_ ? topName_() : std::string(), calls_);
   if (!fault) return std::nullopt;
   return FlowFaultLine(*fault);
 }
@@ -62,6 +64,12 @@ bool PlaybackPass::Run() {
     EndRun(*fault);
     return false;
   }
+  // Held for the whole pass: a stop inside it lets go of the run's macro.
+  const std::optional<CalledMacro> stored = stored_;
+  std::optional<OwnSettings> own;
+  if (stored) own.emplace(state_, stored->settings);
+  const MacroRows& rows = stored ? static_cast<const MacroRows&>(*stored->rows) : list_;
+  const int32_t loopInterval = stored ? stored->settings.loopIntervalMs : state_.loopInterval;
   synth_.RestartTimeline();
   const uint64_t epoch = state_.stopEpoch;
   const auto stopped = [this, epoch] { return state_.stopEpoch != epoch; };
@@ -73,14 +81,14 @@ bool PlaybackPass::Run() {
   // The user may have taken the mouse while the loop waited for this pass.
   watch_.Check();
   if (stopped()) return false;
-  state_.rowsInPass = list_.RowCount();
+  state_.rowsInPass = rows.RowCount();
   // Whatever ends the pass, the tip no longer names a row.
   struct RowShown {
     int32_t& row;
     ~RowShown() { row = 0; }
   } shown{state_.rowPlaying};
-  if (!PlayRows(list_, 0, stopped)) return false;
-  timer_.SetPeriod(state_.running == 1 ? pace_.LoopIntervalMs(state_.loopInterval) : 0);
+  if (!PlayRows(rows, 0, stopped)) return false;
+  timer_.SetPeriod(state_.running == 1 ? pace_.LoopIntervalMs(loopInterval) : 0);
   log_.AppendLog(std::string(texts::kPassCountPrefix) + IntToText(state_.passCount) + "\r\n");
   return true;
 }
@@ -110,7 +118,7 @@ bool PlaybackPass::PlayRows(const MacroRows& rows, int depth, const std::functio
     if (depth == 0) {
       state_.rowPlaying = r + 1;
       timer_.SetPeriod(0);
-      list_.MarkPlaying(r);
+      if (&rows == &list_) list_.MarkPlaying(r);
     }
     // Input the system refuses is said as such, and the pass goes on with the next row.
     if (kindIs(r, texts::kKindMove)) {
@@ -265,7 +273,7 @@ bool PlaybackPass::PlayWait(const MacroRows& rows, int r, int depth, const std::
   if (wait->kind == WaitKind::Image) {
     // Decoded once per row and pass, not per look.
     const std::vector<uint8_t> png =
-        depth > 0 ? rows.WaitImagePng(r) : pictures_ ? pictures_(r) : std::vector<uint8_t>{};
+        &rows != &list_ ? rows.WaitImagePng(r) : pictures_ ? pictures_(r) : std::vector<uint8_t>{};
     if (std::optional<Image> decoded = DecodePng(png)) picture = std::move(*decoded);
   }
   WaitLook look(*wait, std::move(picture), screen_, windows_);

@@ -1,5 +1,6 @@
 #pragma once
-// One pass over the OperationList, row by row, reading each cell when it is needed.
+// One pass over the OperationList (or a macro read from the store), row by row, reading each cell
+// when it is needed.
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -48,8 +49,18 @@ class PlaybackPass {
     calls_ = calls;
     topName_ = std::move(topName);
   }
-  // The run is over: the list marks no row as being played.
-  void EndMark() { list_.MarkPlaying(-1); }
+  // The run about to begin plays a macro that is not the one the list shows (its own key, its
+  // timed start, a command line): its rows as they were stored when it began, with its own pause
+  // and options; nothing in the list is marked. PlayFromList: the list's rows, as before.
+  void PlayFromStore(CalledMacro macro) { stored_ = std::move(macro); }
+  void PlayFromList() { stored_.reset(); }
+  // The macro played from the store while such a run is on; nullptr otherwise.
+  const CalledMacro* FromStore() const { return stored_ ? &*stored_ : nullptr; }
+  // The run is over: the list marks no row as being played, a macro played from the store is let go.
+  void RunOver() {
+    list_.MarkPlaying(-1);
+    stored_.reset();
+  }
   // What plays "窗口复位" rows; without one, such a row finds no window.
   void SetWindowPlacer(WindowPlacer* placer) { placer_ = placer; }
   // Where the waits look. Without a screen reader a "等待颜色" or "等待图像" row is never met and
@@ -91,6 +102,7 @@ class PlaybackPass {
   std::function<void()> onWaitStop_;
   MacroCalls* calls_ = nullptr;
   std::function<std::string()> topName_;
+  std::optional<CalledMacro> stored_;
   // The button and action of the pass's previous click row (a row with an unknown one uses them).
   int32_t button_ = 0;
   int32_t action_ = 0;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "playback/OwnSettings.h"
 #include "playback/Texts.h"
 #include "util/TextToInt.h"
 
@@ -46,9 +47,10 @@ void RunController::Start() {
     views_.ShowMessage(refusal, MessageIcon::Error);
     return;
   }
+  pass_.PlayFromList();
   if (RefusedByFlow()) return;
   switch (static_cast<RunMode>(views_.Selection(Control::RunMode))) {
-    case RunMode::InfiniteLoop: StartLoop(); return;
+    case RunMode::InfiniteLoop: StartLoop(state_.loopInterval); return;
     case RunMode::CustomCount: RunCounted(*ParseInt32(views_.Text(Control::RunCount))); return;
   }
 }
@@ -65,8 +67,33 @@ const char* RunController::StartRefusal() const {
 }
 
 void RunController::StartCounted(int32_t count) {
-  if (Busy() || count <= 0 || RefusedByFlow()) return;
+  if (Busy() || count <= 0) return;
+  pass_.PlayFromList();
+  if (RefusedByFlow()) return;
   RunCounted(count);
+}
+
+bool RunController::StartStored(CalledMacro macro, std::optional<int32_t> count) {
+  if (Busy()) return false;
+  const MacroSettings settings = macro.settings;
+  const bool counted = count || !settings.loop;
+  if (counted ? count.value_or(settings.count) <= 0 : settings.loopIntervalMs <= 0) {
+    log_.AppendLog(std::string(texts::kStoredRunBadSettingsPrefix) + macro.name + texts::kStoredRunBadSettingsSuffix);
+    return false;
+  }
+  pass_.PlayFromStore(std::move(macro));
+  if (RefusedByFlow()) {
+    pass_.PlayFromList();
+    return false;
+  }
+  // The run's seed, its random source and its mouse watch come from the macro's own options.
+  const OwnSettings own(state_, settings);
+  if (counted) {
+    RunCounted(count.value_or(settings.count));
+  } else {
+    StartLoop(settings.loopIntervalMs);
+  }
+  return true;
 }
 
 bool RunController::RefusedByFlow() {
@@ -78,8 +105,8 @@ bool RunController::RefusedByFlow() {
   return true;
 }
 
-void RunController::StartLoop() {
-  timer_.SetPeriod(pace_.LoopIntervalMs(state_.loopInterval));  // the first pass comes with the first tick
+void RunController::StartLoop(int32_t loopInterval) {
+  timer_.SetPeriod(pace_.LoopIntervalMs(loopInterval));  // the first pass comes with the first tick
   views_.SetTitle(views_.Title() + texts::kRunningMark);
   log_.AppendLog(texts::kRunStarted);
   state_.running = 1;
@@ -98,7 +125,7 @@ void RunController::BeginRun() {
 
 void RunController::EndRun() {
   watch_.Disarm();
-  pass_.EndMark();
+  pass_.RunOver();
 }
 
 void RunController::StopForMouse() {
@@ -125,10 +152,11 @@ void RunController::RunCounted(int32_t count) {
   // After a stop the flag is no longer this run's: a start nested in the pump above may own it.
   if (state_.stopEpoch == epoch) {
     state_.countedRunActive = false;
+    // Told while the run's macro is still known.
+    if (onCountedRunDone_) onCountedRunDone_();
     EndRun();
     // A button a "按下" holds stays down (F4 lets it go); a key never should.
     synth_.ReleaseHeldKeys();
-    if (onCountedRunDone_) onCountedRunDone_();
   }
 }
 

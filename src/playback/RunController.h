@@ -1,8 +1,9 @@
 #pragma once
-// Start and stop, by button or hot key; the repetition timer's ticks. Every handler here may run
+// Start and stop, by button, hot key or a request for a stored macro; the repetition timer's ticks. Every handler here may run
 // nested inside a pass (its waits dispatch messages); the RunState flags keep runs and passes
 // from nesting.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "log/StatusLog.h"
@@ -43,6 +44,11 @@ class RunController {
   const char* StartRefusal() const;
   // A counted run of `count` passes (above 0), whatever the run mode shows; nothing while busy.
   void StartCounted(int32_t count);
+  // A run of a macro that is not the one the list shows (its own key, its timed start, a command
+  // line): its rows as stored now, its own settings, run mode and count (count: a counted run of
+  // that many passes instead). No box: a refusal (settings that cannot run, a fault in its rows or
+  // calls) is logged. False when nothing began.
+  bool StartStored(CalledMacro macro, std::optional<int32_t> count = std::nullopt);
   // A run, a pass or a recording is on: no start would begin anything.
   bool Busy() const { return RunActive() || state_.passActive || state_.recording; }
   // Ends any run at once, counted runs included; releases the buttons and keys the run left held.
@@ -52,12 +58,14 @@ class RunController {
   void OnClosing();
   // Called when a counted run has played all its passes (not when stopped).
   void SetOnCountedRunDone(std::function<void()> fn) { onCountedRunDone_ = std::move(fn); }
+  // The name of the macro a run from the store plays while it is on; nullptr otherwise.
+  const std::string* StoredName() const { return pass_.FromStore() ? &pass_.FromStore()->name : nullptr; }
 
  private:
   bool RunActive() const;
   // The checks before a run (PlaybackPass::FlowFaultNow) failed: logged, nothing sent.
   bool RefusedByFlow();
-  void StartLoop();
+  void StartLoop(int32_t loopInterval);
   void RunCounted(int32_t count);
   void BeginRun();
   void EndRun();

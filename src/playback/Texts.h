@@ -38,5 +38,8 @@ inline constexpr char kStoppedOnMouseMove[] = "系统提示：检测到鼠标移
 inline constexpr char kPassCountPrefix[] = "系统提示：代码执行次数为：";
 inline constexpr char kBadRunCount[] = "运行次数必须是大于0的整数，请在“综合设置区域”修改";
 inline constexpr char kBadLoopInterval[] = "运行时间必须是大于0的整数（毫秒），请在“综合设置区域”修改";
+// A macro started by its own key or by the clock whose stored mode cannot run (the log only).
+inline constexpr char kStoredRunBadSettingsPrefix[] = "系统提示：宏“";
+inline constexpr char kStoredRunBadSettingsSuffix[] = "”的运行设置无效（运行时间或运行次数），未启动....\r\n";
 
 }  // namespace xs::texts

@@ -35,10 +35,6 @@ double RowMs(const StoredOperation& row, const MacroSettings& s) {
 
 }  // namespace
 
-PlaybackOptions PlaybackOptionsOf(const MacroSettings& s) {
-  return PlaybackOptions{s.speed, s.jitterMs, s.jitterPx, s.stopOnMouseMove, s.seed};
-}
-
 RunPlan PlanRun(const MacroSettings& fromFile, const PlayerOptions& options) {
   RunPlan plan{fromFile};
   MacroSettings& s = plan.settings;

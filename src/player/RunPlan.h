@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "macrofile/MacroFile.h"
+#include "playback/OwnSettings.h"
 #include "playback/RunState.h"
 #include "player/PlayerArgs.h"
 #include "store/Records.h"
@@ -16,8 +17,6 @@ struct RunPlan {
 };
 
 RunPlan PlanRun(const MacroSettings& fromFile, const PlayerOptions& options);
-// The options of the playback graph that a macro's settings carry.
-PlaybackOptions PlaybackOptionsOf(const MacroSettings& settings);
 
 // A dry run: a header, one line per row of the first pass with the time (ms from the start of
 // the run) at which the row begins, then a line on the passes that follow. Nominal times: no
