@@ -5,6 +5,7 @@
 
 #include "app/DateTimeText.h"
 #include "app/Texts.h"
+#include "schedule/Schedule.h"
 #include "macros/MacroNames.h"
 #include "macros/Texts.h"
 #include "operations/Texts.h"
@@ -43,7 +44,7 @@ App::App(const Ports& ports, std::string storePath)
   recording_.SetOnEndedItself([this] { macros_.OnTabPageChanged(); });  // the row count on page "宏管理"
   store_.SetTimeSource([this] { return StampText(ports_.clock.Now()); });
   macros_.SetTriggers(&triggers_);
-  triggers_.SetPlayer([this](int64_t macroId) { PlayMacro(macroId); });
+  triggers_.SetPlayer([this](int64_t macroId, std::optional<int64_t> dueSecond) { PlayMacro(macroId, dueSecond); });
   triggers_.SetOnSchedulesChanged([this] { macros_.OnTabPageChanged(); });  // the captions on page "宏管理"
   playback_.runs.SetOnCountedRunDone([this] {
     const std::string* stored = playback_.runs.StoredName();
@@ -75,14 +76,17 @@ void App::OnHideToTrayClicked() {
   hideToTray_ = wanted;
 }
 
-void App::PlayMacro(int64_t macroId) {
+void App::PlayMacro(int64_t macroId, std::optional<int64_t> dueSecond) {
   if (requested_ || playback_.runs.Busy() || recording_.Active()) return;
+  // The second on the loop's clock; 1 ms more, since both clocks count whole milliseconds.
+  const int64_t notBefore =
+      dueSecond ? ports_.loop.NowMs() + std::max<int64_t>(0, *dueSecond * 1000 - CivilMs(ports_.clock.Now())) + 1 : 0;
   if (macroId == macros_.CurrentMacro()) {
-    playback_.runs.Start();
+    playback_.runs.Start(notBefore);
     return;
   }
   // Another macro plays as it is stored, and the one the user is working on stays in the list.
-  if (auto macro = calls_.FindId(macroId)) playback_.runs.StartStored(std::move(*macro));
+  if (auto macro = calls_.FindId(macroId)) playback_.runs.StartStored(std::move(*macro), std::nullopt, notBefore);
 }
 
 bool App::OnMainWindowCreated() {

@@ -75,7 +75,8 @@ class App {
   // while a run, a pass or a recording is on. The current macro plays as F3 plays it; another one
   // plays its rows as stored, stays out of the list (which keeps the current macro, unmarked) and
   // does not become current.
-  void PlayMacro(int64_t macroId);
+  // dueSecond (civil seconds): a timed start taken early, whose first input waits for its second.
+  void PlayMacro(int64_t macroId, std::optional<int64_t> dueSecond = std::nullopt);
   // The notification-area icon: its look and tip now; the balloon to show once (a counted run
   // that ended by itself); "运行时隐藏到托盘" (kept in 选项), clicked and read.
   TrayStatus Tray();

@@ -256,12 +256,13 @@ TEST_F(Timed, StartsOnItsSecondNeverBeforeAndIsShownInTheList) {
   SetSchedule(second, ScheduleKind::Daily, "08:00:00", true);
   EXPECT_TRUE(f.views.messages.empty());
   EXPECT_EQ(f.app->Macros().CellText(RowOf(f, second), kMacroColSchedule), "每天 08:00:00");
-  f.loop.RunFor(9'999);
-  EXPECT_TRUE(f.input.calls.empty()) << "not before its second";
+  // Taken early (the store's writes and the checks done), it waits for its second.
+  f.loop.RunFor(10'000 - kTimedStartLeadMs);
+  EXPECT_TRUE(LogHas(f, "系统提示：定时启动宏“second”...."));
   f.loop.RunFor(2'000);
   ASSERT_EQ(f.input.calls, (std::vector<std::string>{"move 42,7"}));
-  EXPECT_EQ(f.input.callTimes[0], 10'000) << "on its second, on the virtual clock";
-  EXPECT_TRUE(LogHas(f, "系统提示：定时启动宏“second”...."));
+  EXPECT_GE(f.input.callTimes[0], 10'000) << "never before its second";
+  EXPECT_LE(f.input.callTimes[0], 10'001) << "on its second (both clocks count whole ms), on the virtual clock";
   // The next day's start is armed; no second start today.
   f.loop.RunFor(60'000);
   EXPECT_EQ(f.input.calls.size(), 1u);

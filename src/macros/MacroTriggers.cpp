@@ -107,8 +107,10 @@ bool MacroTriggers::OnHotKey(int id) {
   if (id == 0 || found == keys_.end()) return false;
   // Ignored during a run, as the start key is.
   if (Busy() || !play_) return true;
+  // The line is painted after the run's first input (painting costs 10-80 ms under wine).
+  const StatusLog::PaintHold hold(log_);
   log_.AppendLog(texts::kPlayKeyStartPrefix + NameOf(found->second.macroId) + texts::kPlayKeyStartSuffix);
-  play_(found->second.macroId);
+  play_(found->second.macroId, std::nullopt);
   return true;
 }
 
@@ -125,7 +127,9 @@ void MacroTriggers::ArmSchedules() {
   known_ = std::move(present);
 }
 
-void MacroTriggers::ArmAlarm() { loop_.ArmAlarm(scheduler_.MsUntilNextLook(clock_.Now()).value_or(-1)); }
+int64_t MacroTriggers::LeadMs() const { return Busy() ? 0 : kTimedStartLeadMs; }
+
+void MacroTriggers::ArmAlarm() { loop_.ArmAlarm(scheduler_.MsUntilNextLook(clock_.Now(), LeadMs()).value_or(-1)); }
 
 void MacroTriggers::KeepLastLook() {
   // Only a switched-on schedule can miss a start; without one a start leaves the store as it was.
@@ -144,20 +148,22 @@ void MacroTriggers::SayEvent(const ScheduleEvent& event, const std::string& name
 
 void MacroTriggers::OnAlarm() {
   const LocalTime now = clock_.Now();
-  const auto events = scheduler_.Look(now, Busy());
+  const auto events = scheduler_.Look(now, Busy(), LeadMs());
   // Armed before any start: a counted run plays inside this handler, and the starts due during
   // it must still be looked at (and skipped).
   ArmAlarm();
   if (events.empty()) return;
+  // The lines are painted after the start's first input (painting costs 10-80 ms under wine).
+  const StatusLog::PaintHold hold(log_);
   KeepLastLook();
-  std::optional<int64_t> start;
+  std::optional<ScheduleEvent> start;
   bool switchedOff = false;
   for (const ScheduleEvent& event : events) {
     // Two starts due at once: the first plays, the other is skipped as during a run.
     ScheduleEvent said = event;
     if (event.what == TimedStart::Start && start) said.what = TimedStart::Skipped;
     SayEvent(said, NameOf(event.macroId));
-    if (said.what == TimedStart::Start) start = event.macroId;
+    if (said.what == TimedStart::Start) start = event;
     const auto settings = store_.ReadMacroSettings(event.macroId);
     if (settings && settings->schedule.kind == ScheduleKind::Once) {
       MacroSchedule off = settings->schedule;
@@ -167,7 +173,7 @@ void MacroTriggers::OnAlarm() {
   }
   // Stored before the start (a run cut short must not leave it due again), shown after it: the
   // start comes first.
-  if (start && play_) play_(*start);
+  if (start && play_) play_(start->macroId, start->dueSecond);
   if (switchedOff && schedulesChanged_) schedulesChanged_();
 }
 

@@ -22,13 +22,24 @@
 
 namespace xs {
 
+// A timed start is taken this long before its second: the store's synced writes, reading the
+// macro and its checks are done by then, and its first input waits for the second on the
+// playback's own clock. Under load the alarm's wake-up and those writes took 50-150 ms under wine
+// (a start seen 53-159 ms after its second). Not while a run is on: whether a start is skipped is
+// told at its second.
+inline constexpr int64_t kTimedStartLeadMs = 250;
+
 class MacroTriggers {
  public:
   MacroTriggers(Store& store, Views& views, StatusLog& log, RunState& state, HotKeys& hotKeys, EventLoop& loop,
                 Clock& clock, const HotKeySettings& programKeys);
 
   // Plays a macro with its own settings; called only when no run, pass or recording is on.
-  void SetPlayer(std::function<void(int64_t macroId)> play) { play_ = std::move(play); }
+  // dueSecond (civil seconds): a timed start, called up to kTimedStartLeadMs before its second;
+  // its first input must wait for that second. None for a play key: at once.
+  void SetPlayer(std::function<void(int64_t macroId, std::optional<int64_t> dueSecond)> play) {
+    play_ = std::move(play);
+  }
   // A once-start was made and switched off in the store (told after the start): the macro list's
   // caption is stale.
   void SetOnSchedulesChanged(std::function<void()> changed) { schedulesChanged_ = std::move(changed); }
@@ -69,6 +80,8 @@ class MacroTriggers {
   std::string NameOf(int64_t macroId);
   void RegisterAll(bool sayTaken);
   void ArmSchedules();
+  // How early a start is taken now: not at all while a run is on.
+  int64_t LeadMs() const;
   void ArmAlarm();
   void KeepLastLook();
   void SayEvent(const ScheduleEvent& event, const std::string& name);
@@ -81,7 +94,7 @@ class MacroTriggers {
   EventLoop& loop_;
   Clock& clock_;
   const HotKeySettings& programKeys_;
-  std::function<void(int64_t)> play_;
+  std::function<void(int64_t, std::optional<int64_t>)> play_;
   std::map<int, Registered> keys_;  // by registration id
   std::function<void()> schedulesChanged_;
   std::vector<std::string> startupLines_;

@@ -41,14 +41,14 @@ void RunController::OnHotKey(int id) {
 
 bool RunController::RunActive() const { return state_.running == 1 || state_.countedRunActive; }
 
-void RunController::Start() {
+void RunController::Start(int64_t notBeforeMs) {
   if (Busy()) return;
   if (const char* refusal = StartRefusal()) {
     views_.ShowMessage(refusal, MessageIcon::Error);
     return;
   }
   pass_.PlayFromList();
-  if (RefusedByFlow()) return;
+  if (RefusedByFlow() || !WaitForStart(notBeforeMs)) return;
   switch (static_cast<RunMode>(views_.Selection(Control::RunMode))) {
     case RunMode::InfiniteLoop: StartLoop(state_.loopInterval); return;
     case RunMode::CustomCount: RunCounted(*ParseInt32(views_.Text(Control::RunCount))); return;
@@ -73,7 +73,7 @@ void RunController::StartCounted(int32_t count) {
   RunCounted(count);
 }
 
-bool RunController::StartStored(CalledMacro macro, std::optional<int32_t> count) {
+bool RunController::StartStored(CalledMacro macro, std::optional<int32_t> count, int64_t notBeforeMs) {
   if (Busy()) return false;
   const MacroSettings settings = macro.settings;
   const bool counted = count || !settings.loop;
@@ -86,6 +86,7 @@ bool RunController::StartStored(CalledMacro macro, std::optional<int32_t> count)
     pass_.PlayFromList();
     return false;
   }
+  if (!WaitForStart(notBeforeMs)) return false;
   // The run's seed, its random source and its mouse watch come from the macro's own options.
   const OwnSettings own(state_, settings);
   if (counted) {
@@ -102,6 +103,20 @@ bool RunController::RefusedByFlow() {
   if (!fault) return false;
   log_.AppendLog(*fault);
   ++state_.flowFaults;
+  return true;
+}
+
+bool RunController::WaitForStart(int64_t notBeforeMs) {
+  if (notBeforeMs <= synth_.NowMs()) return true;
+  // The macro to play is kept aside: a run begun by a handler during the wait sets its own.
+  const std::optional<CalledMacro> stored = pass_.FromStore() ? std::optional(*pass_.FromStore()) : std::nullopt;
+  synth_.WaitUntil(notBeforeMs, [this] { return Busy(); });
+  if (Busy()) return false;
+  if (stored) {
+    pass_.PlayFromStore(*stored);
+  } else {
+    pass_.PlayFromList();
+  }
   return true;
 }
 

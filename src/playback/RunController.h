@@ -37,8 +37,10 @@ class RunController {
   // Does nothing while a run, a pass or a recording is active. Refuses, with a message box, a
   // count that is not a whole number above 0 ("自定义") or a loop interval of 0 or less
   // ("无限循环"). A run begins by seeding its pace (the seed is logged when the options ask for
-  // random offsets) and, with "鼠标移动时停止运行", arming the mouse watch.
-  void Start();
+  // random offsets) and, with "鼠标移动时停止运行", arming the mouse watch. notBeforeMs (on the
+  // loop's clock): a start prepared early (a timed start) waits for it, after its checks and
+  // before the run begins; nothing begins when another run began meanwhile.
+  void Start(int64_t notBeforeMs = 0);
   // Why Start would refuse now with a message box (the box's text), or nullptr when it would
   // begin a run (or do nothing because one is on: Busy).
   const char* StartRefusal() const;
@@ -48,7 +50,7 @@ class RunController {
   // line): its rows as stored now, its own settings, run mode and count (count: a counted run of
   // that many passes instead). No box: a refusal (settings that cannot run, a fault in its rows or
   // calls) is logged. False when nothing began.
-  bool StartStored(CalledMacro macro, std::optional<int32_t> count = std::nullopt);
+  bool StartStored(CalledMacro macro, std::optional<int32_t> count = std::nullopt, int64_t notBeforeMs = 0);
   // A run, a pass or a recording is on: no start would begin anything.
   bool Busy() const { return RunActive() || state_.passActive || state_.recording; }
   // Ends any run at once, counted runs included; releases the buttons and keys the run left held.
@@ -65,6 +67,8 @@ class RunController {
   bool RunActive() const;
   // The checks before a run (PlaybackPass::FlowFaultNow) failed: logged, nothing sent.
   bool RefusedByFlow();
+  // Waits until notBeforeMs; false when a run began meanwhile (the wait lets messages in).
+  bool WaitForStart(int64_t notBeforeMs);
   void StartLoop(int32_t loopInterval);
   void RunCounted(int32_t count);
   void BeginRun();

@@ -24,7 +24,7 @@ void Scheduler::Set(int64_t macroId, const MacroSchedule& schedule, const LocalT
   entries_[macroId] = Entry{schedule, NextStartAfter(schedule, SecondOf(CivilMs(now)))};
 }
 
-std::vector<ScheduleEvent> Scheduler::Look(const LocalTime& now, bool busy) {
+std::vector<ScheduleEvent> Scheduler::Look(const LocalTime& now, bool busy, int64_t leadMs) {
   const int64_t civilMs = CivilMs(now);
   const int64_t utcMs = UtcMs(now);
   const int64_t second = SecondOf(civilMs);
@@ -37,10 +37,11 @@ std::vector<ScheduleEvent> Scheduler::Look(const LocalTime& now, bool busy) {
   for (auto& [id, entry] : entries_) {
     if (wentBack && entry.schedule.kind == ScheduleKind::EveryMinutes)
       entry.next = NextStartAfter(entry.schedule, second);
-    if (!entry.next || *entry.next * 1000 > civilMs) continue;
+    if (!entry.next || *entry.next * 1000 > civilMs + std::max<int64_t>(0, leadMs)) continue;
     const TimedStart what = !awake ? TimedStart::Missed : busy ? TimedStart::Skipped : TimedStart::Start;
     events.push_back({id, what, *entry.next});
-    entry.next = NextStartAfter(entry.schedule, second);
+    // A start taken early lies after now's second: the next one comes after it.
+    entry.next = NextStartAfter(entry.schedule, std::max(second, *entry.next));
   }
   std::stable_sort(events.begin(), events.end(),
                    [](const ScheduleEvent& a, const ScheduleEvent& b) { return a.dueSecond < b.dueSecond; });
@@ -49,12 +50,12 @@ std::vector<ScheduleEvent> Scheduler::Look(const LocalTime& now, bool busy) {
   return events;
 }
 
-std::optional<int64_t> Scheduler::MsUntilNextLook(const LocalTime& now) const {
+std::optional<int64_t> Scheduler::MsUntilNextLook(const LocalTime& now, int64_t leadMs) const {
   std::optional<int64_t> soonest;
   for (const auto& [id, entry] : entries_)
     if (entry.next && (!soonest || *entry.next < *soonest)) soonest = entry.next;
   if (!soonest) return std::nullopt;
-  return std::clamp<int64_t>(*soonest * 1000 - CivilMs(now), 0, kMaxLookGapMs);
+  return std::clamp<int64_t>(*soonest * 1000 - CivilMs(now) - std::max<int64_t>(0, leadMs), 0, kMaxLookGapMs);
 }
 
 std::vector<ScheduleEvent> Scheduler::MissedSince(int64_t sinceUtcMs, const LocalTime& now) const {

@@ -43,9 +43,11 @@ class Scheduler {
 
   // A look at the clock; `busy`: a run (or a recording) is on. The events in the order of their
   // starts; each macro's next start is then the first one after now.
-  std::vector<ScheduleEvent> Look(const LocalTime& now, bool busy);
+  // leadMs: a start due within that much after now counts as due already (its caller prepares
+  // it and waits for its second).
+  std::vector<ScheduleEvent> Look(const LocalTime& now, bool busy, int64_t leadMs = 0);
   // Milliseconds from now to the next look; nullopt when no macro has a start to come.
-  std::optional<int64_t> MsUntilNextLook(const LocalTime& now) const;
+  std::optional<int64_t> MsUntilNextLook(const LocalTime& now, int64_t leadMs = 0) const;
   // At start-up: the macros that had a start after `sinceUtcMs` (the program's last look, UtcMs)
   // up to now, which nobody made.
   std::vector<ScheduleEvent> MissedSince(int64_t sinceUtcMs, const LocalTime& now) const;

@@ -121,6 +121,20 @@ TEST(Scheduler, StartsOnItsSecondNeverBeforeAndNotTwice) {
   EXPECT_EQ(s.MsUntilNextLook(At("2026-12-24 08:00:01")), kMaxLookGapMs);
 }
 
+// Taken early, a start is taken once: the next one is after its second, not after now's.
+TEST(Scheduler, AStartTakenEarlyWithALeadIsTakenOnce) {
+  Scheduler s;
+  const LocalTime armed = At("2026-12-24 07:59:30");
+  s.Set(7, MacroSchedule{ScheduleKind::EveryMinutes, "1", true}, armed);
+  EXPECT_EQ(s.MsUntilNextLook(At("2026-12-24 07:59:59", 500), 250), 250);
+  EXPECT_EQ(s.MsUntilNextLook(At("2026-12-24 07:59:59", 900), 250), 0);
+  EXPECT_EQ(s.Look(At("2026-12-24 07:59:59", 749), false, 250), std::vector<ScheduleEvent>{}) << "1 ms before the lead";
+  EXPECT_EQ(s.Look(At("2026-12-24 07:59:59", 750), false, 250),
+            (std::vector<ScheduleEvent>{{7, TimedStart::Start, Sec("2026-12-24 08:00:00")}}));
+  EXPECT_EQ(s.NextStart(7), Sec("2026-12-24 08:01:00"));
+  EXPECT_EQ(s.Look(At("2026-12-24 08:00:00", 10), false, 250), std::vector<ScheduleEvent>{}) << "not again at its second";
+}
+
 TEST(Scheduler, AStartDuringARunIsSkippedAndTheNextOneStillComes) {
   Scheduler s;
   const LocalTime armed = At("2026-12-24 09:59:50");
