@@ -539,11 +539,13 @@ bool Store::PlaceBetween(int64_t macroId, int64_t id, int64_t afterId, int64_t b
   return WriteStamped(macroId, [&] { return PlaceInWrite(macroId, id, afterId, beforeId) == Placed::Done; });
 }
 
-std::vector<StoredMacro> Store::ReadMacros() {
+std::vector<StoredMacro> Store::ReadMacros(int64_t uncounted) {
   std::vector<StoredMacro> macros;
   Statement s(db_,
-              "SELECT ID, 名称, 修改时间, (SELECT count(*) FROM 数据存放 WHERE 数据存放.宏 = 宏.ID) "
+              "SELECT ID, 名称, 修改时间, "
+              "CASE WHEN ID = ?1 THEN 0 ELSE (SELECT count(*) FROM 数据存放 WHERE 数据存放.宏 = 宏.ID) END "
               "FROM 宏 ORDER BY ID");
+  s.Int(1, uncounted);
   while (s.Row()) macros.push_back({s.Int64(0), s.Field(1), s.Int64(3), s.Field(2)});
   return macros;
 }
