@@ -70,16 +70,20 @@ class Statement {
   }
   // Field without a copy, valid until the next step, for a column of TEXT affinity: it holds text
   // or Null (a number put into it is kept as its text), so the text is asked for at once, Null
-  // giving none; one call per field less on a read of 100,000 rows.
-  std::string_view TextView(int i) const {
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
-    return p ? std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(stmt_, i))) : std::string_view();
-  }
+  // giving none. The value is taken once and read through the value calls, each cheaper than a
+  // column call: this is what a read of 100,000 rows spends most of its own time on. (Such a
+  // value is not guarded by the connection's mutex; our store is used from one thread.)
+  std::string_view TextView(int i) const { return TextOf(sqlite3_column_value(stmt_, i)); }
   // Field without a copy for a number column: an integer is written into the buffer.
   std::string_view NumberView(int i, std::array<char, 24>& buffer) const {
-    if (sqlite3_column_type(stmt_, i) != SQLITE_INTEGER) return TextView(i);
-    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), sqlite3_column_int64(stmt_, i)).ptr;
+    sqlite3_value* v = sqlite3_column_value(stmt_, i);
+    if (sqlite3_value_type(v) != SQLITE_INTEGER) return TextOf(v);
+    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), sqlite3_value_int64(v)).ptr;
     return std::string_view(buffer.data(), static_cast<size_t>(end - buffer.data()));
+  }
+  static std::string_view TextOf(sqlite3_value* v) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return p ? std::string_view(p, static_cast<size_t>(sqlite3_value_bytes(v))) : std::string_view();
   }
   Statement& Blob(int i, std::span<const uint8_t> v) {
     if (stmt_) sqlite3_bind_blob(stmt_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
