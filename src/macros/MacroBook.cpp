@@ -280,7 +280,9 @@ bool MacroBook::SwitchTo(int64_t macroId) {
     views_.ShowMessage(texts::kSwitchDuringRun, MessageIcon::Error);
     return false;
   }
-  auto macros = store_.ReadMacros();
+  // Its rows are counted as the list reads them: counting them in the store first would walk a
+  // long macro twice.
+  auto macros = store_.ReadMacros(macroId);
   const auto macro = std::find_if(macros.begin(), macros.end(), [&](const StoredMacro& m) { return m.id == macroId; });
   if (macro == macros.end() || !store_.SetCurrentMacro(macroId)) {
     SayStoreFailed();
@@ -288,6 +290,7 @@ bool MacroBook::SwitchTo(int64_t macroId) {
   }
   const std::string name = macro->name;
   Show(macroId);
+  macro->rowCount = list_.RowCount();
   ShowMacros(macroId, std::move(macros));  // nothing the counts show has changed since they were read
   log_.AppendLog(std::string(texts::kMacroSwitchedPrefix) + name + "....\r\n");
   return true;

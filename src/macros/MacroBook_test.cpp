@@ -169,6 +169,23 @@ TEST_F(MacroBookTest, SwitchingShowsTheMacrosRowsSettingsAndOptionsAndSurvivesAR
   EXPECT_EQ(Messages(), (Lines{"选中的宏已经是当前宏"}));
 }
 
+// The macro made current has its rows counted as the list reads them; the others by the store.
+TEST_F(MacroBookTest, SwitchingShowsEveryMacrosRowCount) {
+  ASSERT_TRUE(store().InsertDelay("1"));
+  const StoredOperation delay{0, "延迟", "", "", "", "", "", "5"};
+  const auto second = store().CreateMacro("Second", {}, std::vector<StoredOperation>(2, delay));
+  const auto third = store().CreateMacro("Third", {}, std::vector<StoredOperation>(3, delay));
+  ASSERT_TRUE(second && third);
+  book().OnTabPageChanged();
+  for (const int64_t id : {*second, *third, kFirstMacroId}) {
+    SwitchTo(id);
+    ASSERT_EQ(book().CurrentMacro(), id);
+    Lines counts;
+    for (int r = 0; r < book().RowCount(); ++r) counts.push_back(book().CellText(r, kMacroColRowCount));
+    EXPECT_EQ(counts, (Lines{"1", "2", "3"})) << "after switching to macro " << id;
+  }
+}
+
 TEST_F(MacroBookTest, SettingsPageSavesForTheCurrentMacroOnly) {
   const int64_t second = Create("Second");
   SwitchTo(second);

@@ -1,6 +1,7 @@
 #include "operations/OperationList.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "operations/FlowRows.h"
@@ -22,16 +23,22 @@ constexpr unsigned char kLongText = 255;
 }  // namespace
 
 size_t OperationList::AddTexts(const std::array<std::string_view, kTextColumns>& fields) {
+  // Sized once and copied in: a reload adds 100,000 rows this way.
   const size_t at = texts_.size();
+  size_t size = 0;
+  for (const std::string_view f : fields) size += (f.size() < kLongText ? 1 : 5) + f.size();
+  texts_.resize(at + size);
+  char* out = texts_.data() + at;
   for (const std::string_view f : fields) {
     if (f.size() < kLongText) {
-      texts_ += static_cast<char>(f.size());
+      *out++ = static_cast<char>(f.size());
     } else {
-      texts_ += static_cast<char>(kLongText);
+      *out++ = static_cast<char>(kLongText);
       const auto n = static_cast<uint32_t>(f.size());
-      for (int b = 0; b < 4; ++b) texts_ += static_cast<char>((n >> (8 * b)) & 0xFF);
+      for (int b = 0; b < 4; ++b) *out++ = static_cast<char>((n >> (8 * b)) & 0xFF);
     }
-    texts_ += f;
+    if (!f.empty()) std::memcpy(out, f.data(), f.size());
+    out += f.size();
   }
   return at;
 }

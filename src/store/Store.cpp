@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -66,16 +68,22 @@ class Statement {
       }
     }
   }
-  // Field without a copy: the text stays valid until the next step; a number is written into buffer.
-  std::string_view FieldView(int i, std::string& buffer) const {
-    switch (sqlite3_column_type(stmt_, i)) {
-      case SQLITE_NULL: return {};
-      case SQLITE_INTEGER: return buffer = IntToText(sqlite3_column_int64(stmt_, i));
-      default: {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
-        return p ? std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(stmt_, i))) : std::string_view();
-      }
-    }
+  // Field without a copy, valid until the next step, for a column of TEXT affinity: it holds text
+  // or Null (a number put into it is kept as its text), so the text is asked for at once, Null
+  // giving none. The value is taken once and read through the value calls, each cheaper than a
+  // column call: this is what a read of 100,000 rows spends most of its own time on. (Such a
+  // value is not guarded by the connection's mutex; our store is used from one thread.)
+  std::string_view TextView(int i) const { return TextOf(sqlite3_column_value(stmt_, i)); }
+  // Field without a copy for a number column: an integer is written into the buffer.
+  std::string_view NumberView(int i, std::array<char, 24>& buffer) const {
+    sqlite3_value* v = sqlite3_column_value(stmt_, i);
+    if (sqlite3_value_type(v) != SQLITE_INTEGER) return TextOf(v);
+    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), sqlite3_value_int64(v)).ptr;
+    return std::string_view(buffer.data(), static_cast<size_t>(end - buffer.data()));
+  }
+  static std::string_view TextOf(sqlite3_value* v) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return p ? std::string_view(p, static_cast<size_t>(sqlite3_value_bytes(v))) : std::string_view();
   }
   Statement& Blob(int i, std::span<const uint8_t> v) {
     if (stmt_) sqlite3_bind_blob(stmt_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
@@ -199,6 +207,10 @@ bool Store::Connect(const std::string& path, ConnectError* why) {
   // A rollback journal with full syncs: every acknowledged write survives a crash or power loss,
   // and the store stays one file the user can copy.
   bool ok = Exec("PRAGMA synchronous = FULL") && Exec("PRAGMA foreign_keys = OFF");
+  // A page cache that holds a macro of 100,000 rows (about 6 MiB of pages): with the default 2 MiB,
+  // every switch to it read the file again, page by page. Pages are taken only as they are read,
+  // so a small store stays small; a refusal only costs speed.
+  static_cast<void>(Exec("PRAGMA cache_size = -8192"));
   {
     Statement check(db_, "PRAGMA quick_check");
     ok = ok && check.Row() && check.Field(0) == "ok";
@@ -360,11 +372,10 @@ void Store::ReadOperations(int64_t macroId, const std::function<void(const Opera
               "SELECT ID, 类型, 坐标X, 坐标Y, 参数一, 参数二, 参数三, 延迟, 标签 FROM 数据存放 WHERE 宏 = ?1 "
               "ORDER BY 顺序 NULLS LAST, ID");
   s.Int(1, macroId);
-  std::string numbers[8];  // the decimal text of number fields, reused from row to row
+  std::array<char, 24> x, y, delay;  // the decimal text of the number fields, reused from row to row
   while (s.Row()) {
-    each({s.Int64(0), s.FieldView(1, numbers[0]), s.FieldView(2, numbers[1]), s.FieldView(3, numbers[2]),
-          s.FieldView(4, numbers[3]), s.FieldView(5, numbers[4]), s.FieldView(6, numbers[5]),
-          s.FieldView(7, numbers[6]), s.FieldView(8, numbers[7])});
+    each({s.Int64(0), s.TextView(1), s.NumberView(2, x), s.NumberView(3, y), s.TextView(4), s.TextView(5),
+          s.TextView(6), s.NumberView(7, delay), s.TextView(8)});
   }
 }
 
@@ -532,11 +543,13 @@ bool Store::PlaceBetween(int64_t macroId, int64_t id, int64_t afterId, int64_t b
   return WriteStamped(macroId, [&] { return PlaceInWrite(macroId, id, afterId, beforeId) == Placed::Done; });
 }
 
-std::vector<StoredMacro> Store::ReadMacros() {
+std::vector<StoredMacro> Store::ReadMacros(int64_t uncounted) {
   std::vector<StoredMacro> macros;
   Statement s(db_,
-              "SELECT ID, 名称, 修改时间, (SELECT count(*) FROM 数据存放 WHERE 数据存放.宏 = 宏.ID) "
+              "SELECT ID, 名称, 修改时间, "
+              "CASE WHEN ID = ?1 THEN 0 ELSE (SELECT count(*) FROM 数据存放 WHERE 数据存放.宏 = 宏.ID) END "
               "FROM 宏 ORDER BY ID");
+  s.Int(1, uncounted);
   while (s.Row()) macros.push_back({s.Int64(0), s.Field(1), s.Int64(3), s.Field(2)});
   return macros;
 }

@@ -103,8 +103,10 @@ class Store {
   // that the place was the only fault (the caller then copies and places every row).
   std::optional<int64_t> CopyOperationBetween(int64_t id, int64_t afterId, int64_t beforeId, bool* noRoom);
 
-  // 宏: the macros in the order they were made, with their row counts.
-  std::vector<StoredMacro> ReadMacros();
+  // 宏: the macros in the order they were made, with their row counts. The rows of macro
+  // `uncounted` are not counted (its rowCount reads 0): counting walks every row, and a caller
+  // that reads that macro's rows anyway counts them itself.
+  std::vector<StoredMacro> ReadMacros(int64_t uncounted = 0);
   // A new macro with its settings and rows (and their pictures), in one transaction: nullopt when anything is refused
   // (a name that is empty, longer than 50 characters or taken without regard to case; a value
   // out of range), and then nothing is stored. The rows' IDs are not used.

@@ -83,6 +83,27 @@ TEST_F(StoreMacros, CreatedMacroKeepsItsSettingsAndRowsInOrder) {
   EXPECT_EQ(macros[1].rowCount, 3);
 }
 
+TEST_F(StoreMacros, ReadMacrosCountsEveryMacrosRowsButTheOneLeftUncounted) {
+  ASSERT_TRUE(store.InsertDelay("1"));
+  const auto second = store.CreateMacro("Second", {}, std::vector<StoredOperation>(2, Row("延迟", "", "", "", "", "", "5")));
+  ASSERT_TRUE(second);
+  const struct {
+    const char* name;
+    int64_t uncounted;
+    std::vector<int64_t> counts;
+  } cases[] = {
+      {"all counted", 0, {1, 2}},
+      {"the first left uncounted", kFirstMacroId, {0, 2}},
+      {"the second left uncounted", *second, {1, 0}},
+      {"an ID no macro has", *second + 1, {1, 2}},
+  };
+  for (const auto& c : cases) {
+    std::vector<int64_t> counts;
+    for (const StoredMacro& m : store.ReadMacros(c.uncounted)) counts.push_back(m.rowCount);
+    EXPECT_EQ(counts, c.counts) << c.name;
+  }
+}
+
 TEST_F(StoreMacros, NamesAreOneToFiftyCharactersAndUniqueWithoutRegardToCase) {
   ASSERT_TRUE(store.CreateMacro("Alpha", {}, {}));
   const struct {

@@ -9,6 +9,7 @@
 
 #include "FakeSystem.h"
 #include "SqlFile.h"
+#include "StoreFiles.h"
 
 namespace xs {
 namespace {
@@ -71,6 +72,39 @@ TEST_F(StoreTest, EachInsertReadsBackAsTextWithNullsEmptyAndNumbersDecimal) {
   EXPECT_EQ(rows[2].param3, "");  // an empty text, allowed
   EXPECT_EQ(rows[3].kind, "延迟");
   EXPECT_EQ(rows[3].delay, "4000");
+}
+
+// Values another tool may have written, each read back as the row's text: numbers in decimal,
+// a Null as the empty text, a number put into a text column as its text, a real as its text.
+TEST_F(StoreTest, RowsWrittenByAnotherToolReadBackFieldByField) {
+  const struct {
+    const char* name;
+    const char* values;  // 类型, 坐标X, 坐标Y, 参数一, 参数二, 参数三, 延迟, 标签
+    std::vector<std::string> fields;
+  } cases[] = {
+      {"Nulls", "NULL, 0, 0, NULL, NULL, NULL, 0, NULL", {"", "0", "0", "", "", "", "0", ""}},
+      {"extreme numbers", "'鼠标移动', -2147483648, 2147483647, '', '', '', 2147483647, NULL",
+       {"鼠标移动", "-2147483648", "2147483647", "", "", "", "2147483647", ""}},
+      {"numbers in text columns", "'键盘操作', 0, 0, 17, 86, 1.5, 0, 'L1'", {"键盘操作", "0", "0", "17", "86", "1.5", "0", "L1"}},
+      {"texts of numbers in number columns", "'延迟', '12', ' 7', 'a', 'b', 'c', '0500', NULL",
+       {"延迟", "12", "7", "a", "b", "c", "500", ""}},
+      {"a real in a number column", "'延迟', 1.5, -0.25, '', '', '', 2.0, NULL", {"延迟", "1.5", "-0.25", "", "", "", "2", ""}},
+      {"blobs in text columns", "'延迟', 0, 0, X'414243', X'', '', 0, NULL", {"延迟", "0", "0", "ABC", "", "", "0", ""}},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(store.DeleteAllOperations(kFirstMacroId));
+    std::string error;
+    ASSERT_TRUE(testing::ExecSql(path,
+                                 std::string("INSERT INTO 数据存放 (类型, 坐标X, 坐标Y, 参数一, 参数二, 参数三, 延迟, 标签) VALUES (") +
+                                     c.values + ")",
+                                 &error))
+        << c.name << ": " << error;
+    const auto rows = store.ReadOperations();
+    ASSERT_EQ(rows.size(), 1u) << c.name;
+    const StoredOperation& r = rows[0];
+    EXPECT_EQ((std::vector<std::string>{r.kind, r.x, r.y, r.param1, r.param2, r.param3, r.delay, r.label}), c.fields)
+        << c.name;
+  }
 }
 
 struct RefusedNumber {
