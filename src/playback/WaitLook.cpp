@@ -53,16 +53,17 @@ int64_t LookPace::NextLookUs(int64_t startUs, int64_t endUs, bool thorough) {
   if (!sparse_) return endUs + gapUs(kind_ == WaitKind::Image ? 9 : 19, costUs);
   if (thorough) {
     thoroughCostUs_ = costUs;
-    thoroughDueUs_ = endUs + gapUs(19, costUs);
+    thoroughDueUs_ = endUs + gapUs(29, costUs);
     // The sparse looks go on from here, as after one of their own.
     sparseDueUs_ = std::max(sparseDueUs_, endUs + kWaitLookGapMs * 1000);
-  } else if (costUs * 4 >= thoroughCostUs_) {
+  } else if ((cheapestSparseUs_ = std::min(cheapestSparseUs_, costUs)) * 4 >= thoroughCostUs_) {
     // No saving (a screen whose every read costs the same, whatever its size): thorough looks
-    // alone from now on, the next when it is due at the half share it had.
+    // alone from now on, the next when it is due at the share it had. The cheapest sparse
+    // look is the one compared: one that the machine held up says nothing.
     sparse_ = false;
     return std::max(endUs + gapUs(9, costUs), thoroughDueUs_);
   } else {
-    sparseDueUs_ = endUs + gapUs(19, costUs);
+    sparseDueUs_ = endUs + gapUs(14, costUs);
   }
   return std::max(endUs + kWaitLookGapMs * 1000, std::min(thoroughDueUs_, sparseDueUs_));
 }

@@ -29,11 +29,12 @@ inline constexpr int64_t kWaitLookGapMs = 10;
 // its wall time. The share counts everything the thread did between two readings (the gaps'
 // dispatching too) as looking, so it errs towards longer gaps.
 //
-// A picture wait that has sparse looks (WaitLook::SparseLooks) takes its 10 % in two halves: a
-// thorough look (capture and search of the whole region) comes 19 times its cost after the last
-// one, and in between the sparse ones come as a colour wait's looks do, by their own cost. A
-// sparse look that costs a quarter of a thorough one or more saves nothing: the wait then goes on
-// with thorough looks alone.
+// A picture wait that has sparse looks (WaitLook::SparseLooks) splits its 10 %: a thorough look
+// (capture and search of the whole region) comes 29 times its cost after the last one (a third),
+// and in between the sparse ones come 14 times their own cost apart (two thirds), since they are
+// what notices a picture that shows; the thorough ones only catch what the sparse rows cannot see,
+// a change between them that completes a picture already crossing one. A wait whose cheapest sparse look costs a quarter of its last thorough one or more saves nothing:
+// it then goes on with thorough looks alone.
 class LookPace {
  public:
   // cpu: the thread's processor time in microseconds, or nullopt (EventLoop::ThreadCpuUs).
@@ -64,6 +65,7 @@ class LookPace {
   std::optional<Reading> base_, previous_, last_;
   int64_t perMille_ = 1000;
   int64_t thoroughDueUs_ = 0, sparseDueUs_ = 0, thoroughCostUs_ = 0;
+  int64_t cheapestSparseUs_ = INT64_MAX;
 };
 
 class WaitLook {
