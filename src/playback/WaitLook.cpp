@@ -53,7 +53,7 @@ int64_t LookPace::NextLookUs(int64_t startUs, int64_t endUs, bool thorough) {
   if (!sparse_) return endUs + gapUs(kind_ == WaitKind::Image ? 9 : 19, costUs);
   if (thorough) {
     thoroughCostUs_ = costUs;
-    thoroughDueUs_ = endUs + gapUs(29, costUs);
+    thoroughDueUs_ = endUs + gapUs(34, costUs);
     // The sparse looks go on from here, as after one of their own.
     sparseDueUs_ = std::max(sparseDueUs_, endUs + kWaitLookGapMs * 1000);
   } else if ((cheapestSparseUs_ = std::min(cheapestSparseUs_, costUs)) * 4 >= thoroughCostUs_) {
@@ -63,7 +63,7 @@ int64_t LookPace::NextLookUs(int64_t startUs, int64_t endUs, bool thorough) {
     sparse_ = false;
     return std::max(endUs + gapUs(9, costUs), thoroughDueUs_);
   } else {
-    sparseDueUs_ = endUs + gapUs(14, costUs);
+    sparseDueUs_ = endUs + gapUs(15, costUs);
   }
   return std::max(endUs + kWaitLookGapMs * 1000, std::min(thoroughDueUs_, sparseDueUs_));
 }

@@ -29,10 +29,11 @@ inline constexpr int64_t kWaitLookGapMs = 10;
 // its wall time. The share counts everything the thread did between two readings (the gaps'
 // dispatching too) as looking, so it errs towards longer gaps.
 //
-// A picture wait that has sparse looks (WaitLook::SparseLooks) splits its 10 %: a thorough look
-// (capture and search of the whole region) comes 29 times its cost after the last one (a third),
-// and in between the sparse ones come 14 times their own cost apart (two thirds), since they are
-// what notices a picture that shows; the thorough ones only catch what the sparse rows cannot see,
+// A picture wait that has sparse looks (WaitLook::SparseLooks) splits its 10 %, less a tenth for
+// what the share does not see (under wine, the process's other threads): a thorough look (capture
+// and search of the whole region) comes 34 times its cost after the last one (2.9 %), and in
+// between the sparse ones come 15 times their own cost apart (6.3 %), since they are what notices
+// a picture that shows; the thorough ones only catch what the sparse rows cannot see,
 // a change between them that completes a picture already crossing one. A wait whose cheapest sparse look costs a quarter of its last thorough one or more saves nothing:
 // it then goes on with thorough looks alone.
 class LookPace {
@@ -44,9 +45,6 @@ class LookPace {
   // When the next look comes (the caller caps it at the wait's limit), after a look from startUs to
   // endUs that was thorough or not.
   int64_t NextLookUs(int64_t startUs, int64_t endUs, bool thorough);
-  // The share of looking that was processor time, in thousandths (1000 until measured).
-  int64_t CpuPerMille() const { return perMille_; }
-
   static constexpr int64_t kCpuReadingMs = 100;
   // The share is taken over readings at most this far apart: a change in what a look costs (a
   // busier screen) shows within it.
@@ -63,7 +61,7 @@ class LookPace {
   std::function<std::optional<int64_t>()> cpu_;
   int64_t lookingUs_ = 0;  // wall time of every look so far
   std::optional<Reading> base_, previous_, last_;
-  int64_t perMille_ = 1000;
+  int64_t perMille_ = 1000;  // the share of looking that was processor time, in thousandths
   int64_t thoroughDueUs_ = 0, sparseDueUs_ = 0, thoroughCostUs_ = 0;
   int64_t cheapestSparseUs_ = INT64_MAX;
 };

@@ -462,8 +462,8 @@ const SparseCase kSparseCases[] = {
     // Region 800x600 at 0,0; picture 48x48 at 400,300: of the rows 47, 95, ... it crosses 335.
     {"shown at once: the next sparse look finds it", 0, 48, 0, 3000, 3025},
     // Its rows 24..47 cross row 335, its rows 0..23 none: the second change is seen by the next
-    // thorough look, at most 30 thorough looks' cost (300 ms) later.
-    {"completed between the sparse rows: a thorough look finds it", 24, 48, 24, 3500, 3830},
+    // thorough look, at most 35 thorough looks' cost (350 ms) later.
+    {"completed between the sparse rows: a thorough look finds it", 24, 48, 24, 3500, 3860},
 };
 
 TEST(WaitPictures, BetweenThoroughLooksARowInAPictureHeightIsReadAndAChangeSearchedAround) {
