@@ -14,6 +14,11 @@ namespace xs::testing {
 class FakeEventLoop : public EventLoop {
  public:
   int64_t NowMs() override { return now_; }
+  // What the test sets: the system tells none until it does.
+  std::optional<int64_t> ThreadCpuUs() override {
+    ++cpuReadings;
+    return threadCpuUs;
+  }
   void PumpPending() override;
   void WaitUntil(int64_t deadlineMs, const std::function<bool()>& interrupted) override;
   void ArmRepeatTimer(int32_t periodMs) override;
@@ -36,6 +41,8 @@ class FakeEventLoop : public EventLoop {
 
   int32_t TimerPeriod() const { return period_; }
   int64_t NextTickAt() const { return nextTick_; }
+  std::optional<int64_t> threadCpuUs;
+  int cpuReadings = 0;
   int waits = 0;       // WaitUntil calls
   int pumps = 0;       // PumpPending calls
 

@@ -16,6 +16,8 @@ class FakeScreen : public ScreenReader {
 
   PixelRect VirtualScreen() override { return bounds_; }
   bool Read(const PixelRect& r, Image& out) override;
+  // One read, as one capture of the rows would be.
+  bool ReadRows(const PixelRect& r, int32_t step, Image& out) override;
 
   // Paints a picture with its top left corner at a screen point (clipped to the screen).
   void Paint(int32_t x, int32_t y, const Image& picture);
@@ -28,6 +30,8 @@ class FakeScreen : public ScreenReader {
   std::function<void(int64_t pixels)> onRead;  // e.g. spends virtual time for the capture
 
  private:
+  bool Copy(const PixelRect& r, Image& out) const;
+
   PixelRect bounds_;
   Image pixels_;
 };

@@ -1,6 +1,7 @@
 // The cost of one look at the screen through Win32ScreenReader: one pixel, 800×600 and the whole
 // virtual screen, with the reader kept between looks (its DIB section stays, as during a wait) and
-// with a new reader for every look (a DIB made and freed each time). Median and worst wall time.
+// with a new reader for every look (a DIB made and freed each time); then a picture wait's sparse
+// look, one row in 32 of 800×600. Median and worst wall time.
 #include <windows.h>
 
 #include <cstdint>
@@ -75,6 +76,27 @@ int wmain(int argc, wchar_t** argv) {
       std::printf("FIGURE|screen|wine look, %s, %s (%dx%d): median / worst|%.3f / %.3f|ms|\n", how, size.name, out.width,
                   out.height, Median(ms[way]), Max(ms[way]));
     }
+  }
+  {
+    // A picture wait's sparse look between thorough ones: 800x600 read as one row every 32 (the
+    // height of the bench's picture), through one screen DC.
+    win::Win32ScreenReader kept;
+    const PixelRect region{screen.x, screen.y + 31, 800, 600 - 31};
+    Image out;
+    ok = kept.ReadRows(region, 32, out) && ok;
+    const int looks = quick ? 100 : 500;
+    std::vector<double> ms;
+    const double cpuStart = ProcessCpuMs();
+    for (int i = 0; i < looks; ++i) {
+      const double start = NowMs();
+      ok = kept.ReadRows(region, 32, out) && ok;
+      ms.push_back(NowMs() - start);
+    }
+    const double cpu = (ProcessCpuMs() - cpuStart) / looks;
+    std::printf("look, DIB kept         , rows of 800x600 (%dx%d, one every 32): median %.3f ms, worst %.3f ms; our cpu %.3f ms a look (%d looks)\n",
+                out.width, out.height, Median(ms), Max(ms), cpu, looks);
+    std::printf("FIGURE|screen|wine look, DIB kept, 800x600 one row in 32 (%dx%d): median / worst|%.3f / %.3f|ms|\n", out.width,
+                out.height, Median(ms), Max(ms));
   }
   if (!ok) std::printf("some looks were refused\n");
   return ok ? 0 : 1;

@@ -78,11 +78,27 @@ void Win32EventLoop::WaitUntil(int64_t deadlineMs, const std::function<bool()>& 
 
 void Win32EventLoop::WaitUntilUs(int64_t deadlineUs, const std::function<bool()>& interrupted) {
   // NowUs() >= deadlineUs exactly when the counter has reached this value.
-  const int64_t endCount = MulDivUp(deadlineUs, frequency_, 1'000'000);
+  WaitForCount(MulDivUp(deadlineUs, frequency_, 1'000'000), kFinalStretchUs, interrupted);
+}
+
+void Win32EventLoop::WaitAbout(int64_t deadlineMs, const std::function<bool()>& interrupted) {
+  WaitForCount(MulDivUp(deadlineMs, frequency_, 1000), 0, interrupted);
+}
+
+std::optional<int64_t> Win32EventLoop::ThreadCpuUs() {
+  FILETIME created, exited, kernel, user;
+  if (!GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user)) return std::nullopt;
+  const auto us = [](const FILETIME& f) {
+    return static_cast<int64_t>((static_cast<uint64_t>(f.dwHighDateTime) << 32 | f.dwLowDateTime) / 10);
+  };
+  return us(kernel) + us(user);
+}
+
+void Win32EventLoop::WaitForCount(int64_t endCount, int64_t finalStretchUs, const std::function<bool()>& interrupted) {
   if (Counter() >= endCount) return;
   // The sleep ends a little early: a timer wakes up to about a millisecond late (wine's server
   // counts whole milliseconds), the counter is exact. The rest is the final stretch below.
-  const int64_t sleepEnd = endCount - MulDivUp(kFinalStretchUs, frequency_, 1'000'000);
+  const int64_t sleepEnd = endCount - MulDivUp(finalStretchUs, frequency_, 1'000'000);
   const int64_t lookTicks = MulDivUp(kQueueLookUs, frequency_, 1'000'000);
   int64_t nextLook = 0;
 

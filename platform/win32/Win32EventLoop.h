@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "ports/EventLoop.h"
 
@@ -35,10 +36,17 @@ class Win32EventLoop final : public xs::EventLoop {
   // them, and each ends at its own deadline.
   void WaitUntil(int64_t deadlineMs, const std::function<bool()>& interrupted) override;
   void WaitUntilUs(int64_t deadlineUs, const std::function<bool()>& interrupted) override;
+  // The timer's sleep to the deadline itself, no final stretch: ends up to about a millisecond late.
+  void WaitAbout(int64_t deadlineMs, const std::function<bool()>& interrupted) override;
+  // GetThreadTimes: steps of the system's tick (15.6 ms on Windows, 10 ms under wine, where a
+  // reading also costs a call to its server, ~0.3 ms).
+  std::optional<int64_t> ThreadCpuUs() override;
   void ArmRepeatTimer(int32_t periodMs) override;
   void ArmAlarm(int64_t delayMs) override;
 
  private:
+  void WaitForCount(int64_t endCount, int64_t finalStretchUs, const std::function<bool()>& interrupted);
+
   HWND main_ = nullptr;
   int64_t frequency_ = 1;  // performance-counter ticks per second
   WaitTimerKind preferred_;

@@ -37,18 +37,46 @@ bool Win32ScreenReader::Read(const PixelRect& r, Image& out) {
     return false;
   }
   GdiFlush();  // the blit may still be queued in this thread's GDI batch
-
-  out.width = c.width;
-  out.height = c.height;
-  out.pixels.resize(static_cast<size_t>(c.width) * static_cast<size_t>(c.height));
-  for (int y = 0; y < c.height; ++y) {
-    // Top-down rows of width_ pixels, each 0xAARRGGBB in memory order B, G, R, A.
-    const uint32_t* src = bits_ + static_cast<size_t>(y) * static_cast<size_t>(width_);
-    Rgb* dst = &out.pixels[static_cast<size_t>(y) * static_cast<size_t>(c.width)];
-    for (int x = 0; x < c.width; ++x) dst[x] = src[x] & 0xFFFFFF;
-  }
+  CopyOut(c.width, c.height, out);
   failing_ = false;
   return true;
+}
+
+bool Win32ScreenReader::ReadRows(const PixelRect& r, int32_t step, Image& out) {
+  if (step <= 0 || r.width <= 0 || r.height <= 0) return false;
+  // Every row wholly on the screen: the part of r on it must be r itself.
+  if (!(Intersect(r, VirtualScreen()) == r)) return false;
+  const int rows = static_cast<int>((int64_t{r.height} + step - 1) / step);
+  if (!EnsureSurface(r.width, rows)) return false;
+  HDC screen = GetDC(nullptr);
+  if (screen == nullptr) {
+    Fail(L"GetDC(screen)");
+    return false;
+  }
+  bool copied = true;
+  for (int k = 0; k < rows && copied; ++k)
+    copied = BitBlt(memory_, 0, k, r.width, 1, screen, r.x, static_cast<int>(r.y + int64_t{k} * step), SRCCOPY | CAPTUREBLT);
+  ReleaseDC(nullptr, screen);
+  if (!copied) {
+    Fail(L"BitBlt(screen)");
+    return false;
+  }
+  GdiFlush();
+  CopyOut(r.width, rows, out);
+  failing_ = false;
+  return true;
+}
+
+void Win32ScreenReader::CopyOut(int width, int height, Image& out) const {
+  out.width = width;
+  out.height = height;
+  out.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    // Top-down rows of width_ pixels, each 0xAARRGGBB in memory order B, G, R, A.
+    const uint32_t* src = bits_ + static_cast<size_t>(y) * static_cast<size_t>(width_);
+    Rgb* dst = &out.pixels[static_cast<size_t>(y) * static_cast<size_t>(width)];
+    for (int x = 0; x < width; ++x) dst[x] = src[x] & 0xFFFFFF;
+  }
 }
 
 bool Win32ScreenReader::EnsureSurface(int width, int height) {

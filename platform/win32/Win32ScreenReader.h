@@ -16,9 +16,14 @@ class Win32ScreenReader : public ScreenReader {
 
   PixelRect VirtualScreen() override;
   bool Read(const PixelRect& r, Image& out) override;
+  // Each row blitted from one screen DC (under wine getting and releasing it costs a third of a
+  // one-row look).
+  bool ReadRows(const PixelRect& r, int32_t step, Image& out) override;
 
  private:
   bool EnsureSurface(int width, int height);
+  // The DIB's first width x height pixels into out.
+  void CopyOut(int width, int height, Image& out) const;
   void DropSurface();
   void Fail(const wchar_t* what);
 

@@ -47,6 +47,12 @@ X11EventLoop::X11EventLoop(X11Connection& connection, X11HotKeys& hotKeys, Signa
 int64_t X11EventLoop::NowMs() { return MonotonicNs() / kNsPerMs; }
 int64_t X11EventLoop::NowUs() { return MonotonicNs() / kNsPerUs; }
 
+std::optional<int64_t> X11EventLoop::ThreadCpuUs() {
+  timespec t{};
+  if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) != 0) return std::nullopt;
+  return static_cast<int64_t>(t.tv_sec) * 1'000'000 + t.tv_nsec / kNsPerUs;
+}
+
 void X11EventLoop::Handle(XEvent& e) {
   switch (e.type) {
     case MappingNotify:

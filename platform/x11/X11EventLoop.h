@@ -4,6 +4,7 @@
 // repetition timer kept in the loop itself.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "SignalPipe.h"
@@ -37,6 +38,8 @@ class X11EventLoop final : public xs::EventLoop {
 
   int64_t NowMs() override;
   int64_t NowUs() override;
+  // CLOCK_THREAD_CPUTIME_ID: exact, and one system call.
+  std::optional<int64_t> ThreadCpuUs() override;
   // Dispatches signals, X events and a due tick until none is waiting.
   void PumpPending() override;
   // Re-entrant: a handler that runs inside may wait itself; each wait ends at its own deadline.

@@ -21,8 +21,11 @@ class WaitedWindows {
   // One sweep over the window list. The process snapshot, which lists every process of the
   // system and costs most, is taken again only when a window belongs to a process the
   // last one did not list: a process id is not given to another process while a wait lasts
-  // (ids come back only after many others have been handed out).
+  // (ids come back only after many others have been handed out). A window's process is asked
+  // once while it stays listed (it never changes; on X each question is a round trip to the
+  // server), so a look at an unchanged desktop asks two things: the window in front and the list.
   Found Look();
+  int ProcessQuestions() const { return processQuestions_; }
   int Snapshots() const { return snapshots_; }
 
  private:
@@ -32,7 +35,13 @@ class WaitedWindows {
 
   WindowSystem& system_;
   std::string process_, title_;
+  uint32_t ProcessOf(WindowHandle w);
+
   std::unordered_map<uint32_t, bool> named_;  // process id -> has the name, from the last snapshot
+  // Window -> its process, for the windows of the last list (and the one in front) that named
+  // one: a window dropped from the list is forgotten, so a handle given out again is asked again.
+  std::unordered_map<WindowHandle, uint32_t> processOf_;
+  int processQuestions_ = 0;
   int snapshots_ = 0;
 };
 

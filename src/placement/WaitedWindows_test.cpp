@@ -88,6 +88,32 @@ TEST(WaitedWindows, TheProcessListIsTakenAgainOnlyForAWindowOfAProcessItDidNotLi
   EXPECT_EQ(world.system.snapshots, 3);
 }
 
+// On X each question about a window is a round trip to the server: a look at a desktop that
+// does not change asks no window for its process again.
+TEST(WaitedWindows, EachListedWindowIsAskedForItsProcessOnce) {
+  World world;
+  world.system.windows.push_back(Window(7, 0));  // a window that names no process
+  WaitedWindows waited(world.system, "game.exe", "");
+  EXPECT_FALSE(waited.Look().any);
+  EXPECT_EQ(waited.ProcessQuestions(), 5);
+  EXPECT_FALSE(waited.Look().any);
+  EXPECT_EQ(waited.ProcessQuestions(), 6) << "only the window without a process is asked again";
+
+  // Window 3 closes and its handle comes back as a window of the game: asked anew.
+  world.system.windows.erase(world.system.windows.begin() + 2);
+  EXPECT_FALSE(waited.Look().any);
+  world.system.processes->push_back({30, "game.exe"});
+  world.system.windows.push_back(Window(3, 30));
+  EXPECT_TRUE(waited.Look().any);
+  EXPECT_EQ(waited.ProcessQuestions(), 9);
+
+  // In front, it is known already.
+  world.system.foreground = 3;
+  const WaitedWindows::Found found = waited.Look();
+  EXPECT_TRUE(found.foreground);
+  EXPECT_EQ(waited.ProcessQuestions(), 9);
+}
+
 TEST(WaitedWindows, WithoutAProcessListNothingIsFoundAndTheNextLookAsksAgain) {
   World world;
   world.system.processes = std::nullopt;

@@ -143,21 +143,28 @@ bool InputSynth::Pause(double ms, const std::function<bool()>& interrupted) {
   return !(interrupted && interrupted());
 }
 
-void InputSynth::WaitTo(int64_t deadlineUs, const std::function<bool()>& interrupted) {
+void InputSynth::WaitTo(int64_t deadlineUs, const std::function<bool()>& interrupted, bool exact) {
+  const auto waitTo = [&](int64_t us) {
+    if (exact) {
+      loop_.WaitUntilUs(us, interrupted);
+    } else {
+      loop_.WaitAbout(us / 1000 + (us % 1000 > 0 ? 1 : 0), interrupted);
+    }
+  };
   while (watch_ && watch_->Armed()) {
     const int64_t now = loop_.NowUs();
     if (now >= deadlineUs) return;
-    loop_.WaitUntilUs(std::min(deadlineUs, now + int64_t{kMouseWatchSliceMs} * 1000), interrupted);
+    waitTo(std::min(deadlineUs, now + int64_t{kMouseWatchSliceMs} * 1000));
     if (interrupted && interrupted()) return;
     watch_->Check();  // may stop the run, which `interrupted` then answers
     if (interrupted && interrupted()) return;
   }
-  loop_.WaitUntilUs(deadlineUs, interrupted);
+  waitTo(deadlineUs);
 }
 
 bool InputSynth::WaitUntil(int64_t deadlineMs, const std::function<bool()>& interrupted) {
   if (interrupted && interrupted()) return false;
-  WaitTo(deadlineMs * 1000, interrupted);
+  WaitTo(deadlineMs * 1000, interrupted, /*exact=*/false);
   return !(interrupted && interrupted());
 }
 

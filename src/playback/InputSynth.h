@@ -3,6 +3,7 @@
 #include <bitset>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "playback/MouseWatch.h"
@@ -64,9 +65,14 @@ class InputSynth {
   void RestartTimeline();
   // A wait for the screen between two looks: sleeps until deadlineMs on the clock of NowMs while
   // dispatching messages, with the mouse watch looking as in a pause; false when `interrupted`
-  // ended it early (or already answered true).
+  // ended it early (or already answered true). It may end a millisecond late: it never stays on
+  // the processor for its last moments as a pause does (a look that comes 1 ms late costs
+  // nothing; a stretch of 1.5 ms on the processor before each look every 10 ms would be 15 % of a
+  // core).
   bool WaitUntil(int64_t deadlineMs, const std::function<bool()>& interrupted);
   int64_t NowMs() { return loop_.NowMs(); }
+  int64_t NowUs() { return loop_.NowUs(); }
+  std::optional<int64_t> ThreadCpuUs() { return loop_.ThreadCpuUs(); }
   // handler(true) when a pause has more than marginMs ahead of it, handler(false) marginMs
   // before its end (or when it ends early): costly work that can wait is done in that stretch and
   // never between two rows of input.
@@ -94,8 +100,8 @@ class InputSynth {
     ~InputSentMark() { synth.timeline_ = static_cast<double>(synth.loop_.NowUs()) / 1000.0; }
   };
 
-  // WaitUntilUs, cut into slices while the mouse watch is armed.
-  void WaitTo(int64_t deadlineUs, const std::function<bool()>& interrupted);
+  // WaitUntilUs (or, not exact, WaitAbout), cut into slices while the mouse watch is armed.
+  void WaitTo(int64_t deadlineUs, const std::function<bool()>& interrupted, bool exact = true);
   // Sends the key events and tracks what the system took.
   size_t SendKeys(std::span<const KeyEvent> events);
 

@@ -277,6 +277,7 @@ bool PlaybackPass::PlayWait(const MacroRows& rows, int r, int depth, const std::
     if (std::optional<Image> decoded = DecodePng(png)) picture = std::move(*decoded);
   }
   WaitLook look(*wait, std::move(picture), screen_, windows_);
+  LookPace pace(wait->kind, look.SparseLooks(), [this] { return synth_.ThreadCpuUs(); });
   const int64_t start = synth_.NowMs();
   const int64_t deadline = start + pace_.WaitLimitMs(wait->timeoutMs);
   // While the wait lasts the log and the row's mark are painted as in a pause's spare time; not
@@ -288,9 +289,10 @@ bool PlaybackPass::PlayWait(const MacroRows& rows, int r, int depth, const std::
     spare = false;
   };
   for (;;) {
-    const int64_t lookStart = synth_.NowMs();
-    const WaitLook::Seen seen = look.Look();
-    const int64_t lookEnd = synth_.NowMs();
+    const int64_t lookStartUs = synth_.NowUs();
+    const WaitLook::Seen seen = look.Look(pace.ThoroughDue(lookStartUs));
+    const int64_t lookEndUs = synth_.NowUs();
+    const int64_t lookEnd = lookEndUs / 1000;
     if (seen.met) {
       endSpare();
       if (seen.moveTo) {
@@ -325,7 +327,8 @@ bool PlaybackPass::PlayWait(const MacroRows& rows, int r, int depth, const std::
     }
     if (!spare) log_.SetSpareTime(true);
     spare = true;
-    const int64_t next = std::min(deadline, lookEnd + WaitLookGapMs(wait->kind, lookEnd - lookStart));
+    const int64_t nextUs = pace.NextLookUs(lookStartUs, lookEndUs, seen.thorough);
+    const int64_t next = std::min(deadline, nextUs / 1000 + (nextUs % 1000 > 0 ? 1 : 0));
     if (!synth_.WaitUntil(next, stopped)) {
       endSpare();
       return false;

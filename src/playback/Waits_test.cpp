@@ -10,6 +10,7 @@
 #include "PlaybackRig.h"
 #include "operations/Texts.h"
 #include "playback/Texts.h"
+#include "playback/WaitLook.h"
 #include "vision/Png.h"
 
 namespace xs::testing {
@@ -393,6 +394,124 @@ TEST(WaitRate, LooksAtLeastEveryGapAndSpendsNoMoreThanItsShareOfTheTime) {
     EXPECT_LE(static_cast<double>(looking), c.maxShare * 10000 + 2 * static_cast<double>(c.lookCostMs));
     EXPECT_GE(w.screen.reads, c.minLooks);
   }
+}
+
+// Where the system tells the thread's processor time, a look costs that share of its wall time: a
+// look that mostly waits for the X server is not paced as if it used the processor all along.
+struct CpuRateCase {
+  const char* name;
+  int64_t lookWallMs, lookCpuUs;
+  bool coarseClock;  // the clock counts in steps of 10 ms, as under wine
+  int minLooks;      // in the 10 s the wait lasts
+};
+
+const CpuRateCase kCpuRateCases[] = {
+    {"a look that mostly waits", 8, 400, false, 500},
+    {"the same on a clock of 10 ms steps", 8, 400, true, 500},
+    {"a look that works half the time", 8, 4000, false, 110},
+    {"the same on a clock of 10 ms steps", 8, 4000, true, 110},
+};
+
+TEST(WaitRate, WhereTheProcessorTimeIsToldALookCostsItsShareOfTheWallTime) {
+  for (const CpuRateCase& c : kCpuRateCases) {
+    SCOPED_TRACE(c.name);
+    WaitRig w;
+    int64_t cpuUs = 0;
+    w.rig.loop.threadCpuUs = 0;
+    w.screen.onRead = [&](int64_t) {
+      w.rig.loop.Spend(c.lookWallMs);
+      cpuUs += c.lookCpuUs;
+      w.rig.loop.threadCpuUs = c.coarseClock ? cpuUs / 10000 * 10000 : cpuUs;
+    };
+    w.rig.Rows().Wait(ColorWait(WaitState::Appears, 10000, WaitTimeout::Skip));
+    w.PlayOnce();
+    EXPECT_GE(w.screen.reads, c.minLooks);
+    // At most 5 % of the time on the processor, within a look and the first readings' coarseness.
+    EXPECT_LE(cpuUs, 500'000 + 2 * c.lookCpuUs + (c.coarseClock ? 10'000 : 0));
+    // A reading may be costly (under wine a call to its server): not one per look.
+    EXPECT_LE(w.rig.loop.cpuReadings, 10000 / LookPace::kCpuReadingMs + 1);
+  }
+}
+
+TEST(WaitRate, AClockThatRunsBackIsLeftForTheWallTime) {
+  WaitRig w;
+  int64_t cpuUs = 1'000'000;
+  w.rig.loop.threadCpuUs = cpuUs;
+  // 8 ms a look, 0.4 ms of it said to be on the processor, until the clock jumps back.
+  w.screen.onRead = [&](int64_t) {
+    w.rig.loop.Spend(8);
+    cpuUs = w.rig.loop.NowMs() < 1000 ? cpuUs + 400 : 0;
+    w.rig.loop.threadCpuUs = cpuUs;
+  };
+  w.rig.Rows().Wait(ColorWait(WaitState::Appears, 10000, WaitTimeout::Skip));
+  w.PlayOnce();
+  // From the second second on, 8 ms of looking and 152 ms apart (the wall time's rule).
+  EXPECT_LE(w.screen.reads, 1000 / 18 + 9000 / 160 + 2);
+}
+
+// A picture wait over a large region reads one row in a picture's height between thorough looks:
+// a picture that shows crosses one of those rows, and the band around the change is searched.
+struct SparseCase {
+  const char* name;
+  int32_t firstRows, lastRows;  // the picture's rows painted at 3000 ms
+  int32_t laterRows;            // and its other rows at 3500 ms (0: none)
+  int64_t metFrom, metBy;       // the wait is met in this span
+};
+
+const SparseCase kSparseCases[] = {
+    // Region 800x600 at 0,0; picture 48x48 at 400,300: of the rows 47, 95, ... it crosses 335.
+    {"shown at once: the next sparse look finds it", 0, 48, 0, 3000, 3025},
+    // Its rows 24..47 cross row 335, its rows 0..23 none: the second change is seen by the next
+    // thorough look, at most 35 thorough looks' cost (350 ms) later.
+    {"completed between the sparse rows: a thorough look finds it", 24, 48, 24, 3500, 3860},
+};
+
+TEST(WaitPictures, BetweenThoroughLooksARowInAPictureHeightIsReadAndAChangeSearchedAround) {
+  for (const SparseCase& c : kSparseCases) {
+    SCOPED_TRACE(c.name);
+    WaitRig w;
+    w.rig.input.cursor = {5, 5};
+    // A capture costs 1 ms per 48,000 pixels: 10 ms for the region, nothing for a row or a band.
+    w.screen.onRead = [&w](int64_t pixels) { w.rig.loop.Spend(pixels / 48000); };
+    const auto paintRows = [&w](int32_t from, int32_t to) {
+      Image part(w.picture.width, to - from);
+      for (int y = from; y < to; ++y)
+        for (int x = 0; x < w.picture.width; ++x) part.At(x, y - from) = w.picture.At(x, y);
+      w.screen.Paint(400, 300 + from, part);
+    };
+    w.rig.loop.At(3000, [&] { paintRows(c.firstRows, c.lastRows); });
+    if (c.laterRows > 0) w.rig.loop.At(3500, [&] { paintRows(0, c.laterRows); });
+    w.rig.Rows().Wait(PictureWait(PixelRect{0, 0, 800, 600}, true));
+    w.PlayOnce();
+    const int64_t reads = w.screen.reads, pixels = w.screen.pixelsRead;
+    ASSERT_FALSE(w.rig.views.LogLines().empty());
+    const std::string line = w.rig.views.LogLines().front();
+    const std::string prefix = texts::kWaitMetPrefix;
+    ASSERT_EQ(line.rfind(prefix, 0), 0u) << line;
+    const int64_t metAt = std::stoll(line.substr(prefix.size()));
+    EXPECT_GE(metAt, c.metFrom);
+    EXPECT_LE(metAt, c.metBy);
+    EXPECT_EQ(w.rig.input.calls, (Calls{"move 424,324"}));
+    // Far fewer pixels than a thorough look at each of those looks.
+    EXPECT_LT(pixels, reads * 800 * 600 / 4);
+  }
+}
+
+// Where every read costs the same whatever its size, a sparse look saves nothing: after one, the
+// wait looks thoroughly alone, as often as a thorough look's cost allows.
+TEST(WaitPictures, SparseLooksThatSaveNothingStop) {
+  WaitRig w;
+  int sparse = 0;
+  w.screen.onRead = [&](int64_t pixels) {
+    w.rig.loop.Spend(10);
+    if (pixels < 800 * 600) ++sparse;
+  };
+  WaitSpec wait = PictureWait(PixelRect{0, 0, 800, 600}, false);
+  wait.onTimeout = WaitTimeout::Skip;
+  w.rig.Rows().Wait(wait);
+  w.PlayOnce();
+  EXPECT_EQ(sparse, 1);
+  EXPECT_GE(w.screen.reads, 5000 / 100);
 }
 
 }  // namespace
