@@ -6,6 +6,9 @@
 # 1. From the change on screen to the next row's input at the target: the target turns a colour
 #    (or shows a picture) at a random moment; the click row after the wait reaches it this long
 #    after the target's "PAINTED" line (both stamped by the target's own clock). Median and worst.
+#    For the colour, also from the moment the colour is really on the X server's screen, seen by
+#    xs_pixelwatch (host build) looking at the pixel every half millisecond: under wine a window's
+#    painting reaches the screen some time after the program painted it, and that is wine's time.
 # 2. The processor time of the player while a wait looks and is never met (5 s): a colour, a
 #    window, a picture over an 800x600 region, as % of one core.
 # Prints FIGURE| lines; never fails on time.
@@ -16,11 +19,13 @@ mkdir -p "$work"
 
 if [ "$mode" = native ]; then
   PLAY=("$bin/xingsuo-play") TARGET=("$bin/xs_xtarget") LEFT=100 TOP=100 BASE_MS=600
+  WATCH="$bin/xs_pixelwatch"
   stamp_of() { awk -v what="$2" '$3 == what { print $1; exit }' "$1"; }
   file_arg() { printf '%s' "$1"; }
 else
   PLAY=(wine "$bin/platform/win32/xingsuo-play.exe") TARGET=(wine "$bin/acceptance/xstarget.exe") LEFT=300 TOP=200
   BASE_MS=3000
+  WATCH="${XS_HOST_BUILD:-}/platform/x11/xs_pixelwatch"
   stamp_of() {
     local what=$2
     [ "$what" = ButtonPress ] && what=WM_LBUTTONDOWN
@@ -52,19 +57,41 @@ RX=$((LEFT - 200)) RY=$((TOP - 150))
 [ "$RX" -lt 0 ] && RX=0
 [ "$RY" -lt 0 ] && RY=0
 
+# <record> <target stamp>: that stamp on the clock xs_pixelwatch's answer uses (wine: Unix ms,
+# from the target's start; natively the target stamps CLOCK_MONOTONIC ms already).
+on_watch_clock() {
+  if [ "$mode" = native ]; then printf '%s' "$2"; return; fi
+  local start
+  start=$(tr -d '\r' <"$1" | sed -n 's/.* ready .*unix=\([0-9]*\).*/\1/p' | head -n 1)
+  awk -v s="$start" -v t="$2" 'BEGIN { printf "%.3f", s + t }'
+}
+
 latency() {  # <what> <env name> <rows json>
-  local what=$1 var=$2 rows=$3 i gaps=() painted pressed
+  local what=$1 var=$2 rows=$3 i gaps=() seen_gaps=() late=() painted pressed watch_pid seen
   macro "$work/m.json" "$rows"
   for ((i = 0; i < rounds; i++)); do
     # Late enough that the player is waiting when the change comes (wine starts a program slowly).
     local after=$((BASE_MS + RANDOM % 1000)) spec waited
     if [ "$var" = XSTARGET_PAINT ]; then spec="$after:#FF0000"; else spec="$after:150,100"; fi
     target_up "$work/t.rec" "$var=$spec" || { echo "target did not start"; continue; }
+    watch_pid=""
+    if [ "$var" = XSTARGET_PAINT ] && [ -x "$WATCH" ]; then
+      "$WATCH" "$PX" "$PY" '#FF0000' $((after + 30000)) >"$work/seen" 2>/dev/null &
+      watch_pid=$!
+    fi
     timeout -k 2 60 "${PLAY[@]}" "$(file_arg "$work/m.json")" 2>/dev/null | tr -d '\r' >"$work/out"
     sleep 0.3
     waited=$(sed -n 's/^系统提示：等待成功，用时\([0-9]*\)毫秒.*/\1/p' "$work/out")
     painted=$(stamp_of "$work/t.rec" PAINTED)
     pressed=$(stamp_of "$work/t.rec" ButtonPress)
+    seen=""
+    if [ -n "$watch_pid" ]; then
+      wait "$watch_pid" && seen=$(awk -v native="$([ "$mode" = native ] && echo 1)" '{ print native ? $2 : $1 }' "$work/seen")
+    fi
+    if [ -n "$seen" ] && [ -n "$painted" ] && [ -n "$pressed" ]; then
+      seen_gaps+=("$(awk -v a="$seen" -v b="$(on_watch_clock "$work/t.rec" "$pressed")" 'BEGIN { printf "%.3f", b - a }')")
+      late+=("$(awk -v a="$(on_watch_clock "$work/t.rec" "$painted")" -v b="$seen" 'BEGIN { printf "%.3f", b - a }')")
+    fi
     target_down
     if [ -z "$waited" ] || [ "$waited" -lt 100 ]; then
       echo "($what: round $i left out: the change came before the wait began or was not met: ${waited:-no line})"
@@ -77,6 +104,12 @@ latency() {  # <what> <env name> <rows json>
   wst=$(printf '%s\n' "${gaps[@]}" | worst)
   echo "$what: change on screen -> click at the target, ${#gaps[@]} rounds: median $med ms, worst $wst ms (${gaps[*]})"
   echo "FIGURE|waits|$mode: $what, change -> click at the target, median / worst of ${#gaps[@]}|$med / $wst|ms|"
+  [ ${#seen_gaps[@]} -gt 0 ] || return 0
+  med=$(printf '%s\n' "${seen_gaps[@]}" | median)
+  wst=$(printf '%s\n' "${seen_gaps[@]}" | worst)
+  echo "$what: on the screen -> click at the target: median $med ms, worst $wst ms (${seen_gaps[*]});" \
+    "PAINTED -> on the screen: ${late[*]} ms"
+  echo "FIGURE|waits|$mode: $what, on the screen -> click at the target, median / worst of ${#seen_gaps[@]}|$med / $wst|ms|"
 }
 
 cpu() {  # <what> <rows json>

@@ -147,7 +147,9 @@ LRESULT CALLBACK Proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
 int wmain(int argc, wchar_t** argv) {
   QueryPerformanceFrequency(&g_freq);
   FILETIME wall{};
-  GetSystemTimeAsFileTime(&wall);
+  // The precise clock: the plain one may count in steps of several ms (under wine it does), and a
+  // bench lines this start up with clocks outside the target.
+  GetSystemTimePreciseAsFileTime(&wall);
   QueryPerformanceCounter(&g_start);
   // 100 ns units since 1601 to ms since 1970.
   g_startUnixMs = static_cast<long long>(((static_cast<unsigned long long>(wall.dwHighDateTime) << 32) |
