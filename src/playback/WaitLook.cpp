@@ -49,11 +49,15 @@ int64_t LookPace::NextLookUs(int64_t startUs, int64_t endUs, bool thorough) {
   lookingUs_ += wallUs;
   ReadCpu(endUs);
   const int64_t costUs = wallUs * perMille_ / 1000;
+  int64_t& meanUs = thorough ? meanThoroughUs_ : meanSparseUs_;
+  meanUs = meanUs < 0 ? wallUs : meanUs + (wallUs - meanUs) / kLookAverageOf;
+  // What the gaps follow; the costs of single looks only compare the two kinds below.
+  const int64_t paceUs = meanUs * perMille_ / 1000;
   const auto gapUs = [](int64_t factor, int64_t cost) { return std::max(kWaitLookGapMs * 1000, cost * factor); };
-  if (!sparse_) return endUs + gapUs(kind_ == WaitKind::Image ? 9 : 19, costUs);
+  if (!sparse_) return endUs + gapUs(kind_ == WaitKind::Image ? 9 : 19, paceUs);
   if (thorough) {
     thoroughCostUs_ = costUs;
-    thoroughDueUs_ = endUs + gapUs(34, costUs);
+    thoroughDueUs_ = endUs + gapUs(34, paceUs);
     // The sparse looks go on from here, as after one of their own.
     sparseDueUs_ = std::max(sparseDueUs_, endUs + kWaitLookGapMs * 1000);
   } else if ((cheapestSparseUs_ = std::min(cheapestSparseUs_, costUs)) * 4 >= thoroughCostUs_) {
@@ -61,9 +65,9 @@ int64_t LookPace::NextLookUs(int64_t startUs, int64_t endUs, bool thorough) {
     // alone from now on, the next when it is due at the share it had. The cheapest sparse
     // look is the one compared: one that the machine held up says nothing.
     sparse_ = false;
-    return std::max(endUs + gapUs(9, costUs), thoroughDueUs_);
+    return std::max(endUs + gapUs(9, paceUs), thoroughDueUs_);
   } else {
-    sparseDueUs_ = endUs + gapUs(15, costUs);
+    sparseDueUs_ = endUs + gapUs(15, paceUs);
   }
   return std::max(endUs + kWaitLookGapMs * 1000, std::min(thoroughDueUs_, sparseDueUs_));
 }

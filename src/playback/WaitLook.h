@@ -16,8 +16,9 @@ namespace xs {
 // The looking rate. A look at one pixel or at the window list costs well under a millisecond, so
 // kWaitLookGapMs between looks notices a change 5 ms after it on average (the click that follows
 // lands within a frame of it) at a few per cent of a core. A costlier look (a picture in a large
-// region: a capture and a search) is followed by a gap of 19 times its own cost for a colour or a
-// window (at most 5 % of a core) and 9 times for a picture (at most 10 %), on any machine.
+// region: a capture and a search) is followed by a gap of 19 times what such a look costs for a
+// colour or a window (at most 5 % of a core) and 9 times for a picture (at most 10 %), on any
+// machine.
 inline constexpr int64_t kWaitLookGapMs = 10;
 
 // When the next look comes, by the rule above. A look's cost is its wall time times the share of
@@ -28,6 +29,11 @@ inline constexpr int64_t kWaitLookGapMs = 10;
 // seconds of looking; until two readings are in, and where the system does not tell, a look costs
 // its wall time. The share counts everything the thread did between two readings (the gaps'
 // dispatching too) as looking, so it errs towards longer gaps.
+//
+// The gap follows what a look of its kind costs on average (a running mean over about the last
+// kLookAverageOf looks), not the one just made: a look held up by a busy X server, as it is while
+// the screen is changing, spent that time waiting, and a gap of 19 times it would leave the change
+// unseen for tens of ms; the mean still counts such looks, so the share holds over time.
 //
 // A picture wait that has sparse looks (WaitLook::SparseLooks) splits its 10 %, less a tenth for
 // what the share does not see (under wine, the process's other threads): a thorough look (capture
@@ -49,6 +55,7 @@ class LookPace {
   // The share is taken over readings at most this far apart: a change in what a look costs (a
   // busier screen) shows within it.
   static constexpr int64_t kCpuWindowMs = 2000;
+  static constexpr int64_t kLookAverageOf = 8;
 
  private:
   struct Reading {
@@ -64,6 +71,8 @@ class LookPace {
   int64_t perMille_ = 1000;  // the share of looking that was processor time, in thousandths
   int64_t thoroughDueUs_ = 0, sparseDueUs_ = 0, thoroughCostUs_ = 0;
   int64_t cheapestSparseUs_ = INT64_MAX;
+  // The running mean wall time of thorough (or all) looks and of sparse ones; -1 before the first.
+  int64_t meanThoroughUs_ = -1, meanSparseUs_ = -1;
 };
 
 class WaitLook {

@@ -449,6 +449,36 @@ TEST(WaitRate, AClockThatRunsBackIsLeftForTheWallTime) {
   EXPECT_LE(w.screen.reads, 1000 / 18 + 9000 / 160 + 2);
 }
 
+// A look held up while the screen changes (under wine the X server is busy painting the change)
+// mostly waits: the gap after it follows what looks cost on average, not 19 times that one, or the
+// change would go unseen for tens of ms. Looks of 1 ms wall, a fifth of it on the processor (as
+// under wine), on an exact clock and on one of 10 ms steps.
+TEST(WaitRate, ALookHeldUpWhileTheScreenChangesDoesNotPutOffTheNext) {
+  for (const bool coarse : {false, true}) {
+    SCOPED_TRACE(coarse ? "a clock of 10 ms steps" : "an exact clock");
+    WaitRig w;
+    int64_t cpuUs = 0;
+    w.rig.loop.threadCpuUs = 0;
+    w.screen.onRead = [&](int64_t) {
+      const int64_t now = w.rig.loop.NowMs();
+      w.rig.loop.Spend(now >= 2985 && now < 3000 ? 16 : 1);  // looks start 11 ms apart: one is held
+      cpuUs += 200;
+      w.rig.loop.threadCpuUs = coarse ? cpuUs / 10000 * 10000 : cpuUs;
+    };
+    w.PaintAt(3000, 100, 200, kRed);
+    w.rig.Rows().Wait(ColorWait(WaitState::Appears, 10000, WaitTimeout::Skip));
+    w.PlayOnce();
+    const Lines log = w.rig.views.LogLines();
+    ASSERT_FALSE(log.empty());
+    const std::string& met = log.front();
+    ASSERT_EQ(met.rfind(texts::kWaitMetPrefix, 0), 0u) << met;
+    // Seen by the look after the held one, about 11 ms after it ended (a gap of 19 times the held
+    // look's share would be 61 ms).
+    const int64_t tookMs = std::stoll(met.substr(std::string(texts::kWaitMetPrefix).size()));
+    EXPECT_LE(tookMs, 3035) << met;
+  }
+}
+
 // A picture wait over a large region reads one row in a picture's height between thorough looks:
 // a picture that shows crosses one of those rows, and the band around the change is searched.
 struct SparseCase {
