@@ -19,7 +19,11 @@ TrayStatus TrayStatusOf(const std::string& macroName, const RunState& state, con
   std::string line = playing.empty() ? std::string() : "宏“" + playing + "”";
   const auto add = [&line](const std::string& part) { line += (line.empty() ? "" : " ") + part; };
   const int32_t pass = counted ? state.passCount - state.passCountAtRunStart : state.passCount;
-  if (pass > 0) add("第" + IntToText(pass) + (counted ? "/" + IntToText(state.passesPlanned) : "") + "遍");
+  if (pass > 0) {
+    std::string passes = IntToText(pass);
+    if (counted) passes.append("/").append(IntToText(state.passesPlanned));
+    add("第" + passes + "遍");
+  }
   if (state.rowPlaying > 0) add("第" + IntToText(state.rowPlaying) + "/" + IntToText(state.rowsInPass) + "行");
   if (!line.empty()) status.tip += "\n" + line;
   return status;

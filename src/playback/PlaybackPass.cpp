@@ -187,7 +187,7 @@ bool PlaybackPass::PlayRows(const MacroRows& rows, int depth, const std::functio
     if (WaitKindOf(rows.CellText(r, kColKind))) {
       ++work_;
       std::string jumpTo;
-      if (!PlayWait(rows, r, depth, stopped, jumpTo)) return false;
+      if (!PlayWait(rows, r, stopped, jumpTo)) return false;
       if (!jumpTo.empty()) {
         next = target(jumpTo);
         if (next < 0) {
@@ -263,7 +263,7 @@ void PlaybackPass::RowRefused(const char* line) {
   synth_.ReleaseHeldInput();
 }
 
-bool PlaybackPass::PlayWait(const MacroRows& rows, int r, int depth, const std::function<bool()>& stopped,
+bool PlaybackPass::PlayWait(const MacroRows& rows, int r, const std::function<bool()>& stopped,
                             std::string& jumpTo) {
   // Read now, never across a look: handlers run inside the wait and may edit the list.
   const std::optional<WaitSpec> wait = rows.WaitOf(r);

@@ -84,7 +84,7 @@ class PlaybackPass {
   // Plays the wait row r: looks at once, then again and again until what it waits for is there or
   // its time runs out. False when the pass ends: a stop during the wait, or a wait that ran out
   // with "停止运行". One that ran out with "跳转到标签" gives its label in jumpTo.
-  bool PlayWait(const MacroRows& rows, int r, int depth, const std::function<bool()>& stopped, std::string& jumpTo);
+  bool PlayWait(const MacroRows& rows, int r, const std::function<bool()>& stopped, std::string& jumpTo);
   // Says the row failed and lets go of whatever the run holds.
   void RowRefused(const char* line);
 
