@@ -28,6 +28,9 @@ POINT PointOf(LPARAM lp) { return {static_cast<short>(LOWORD(lp)), static_cast<s
 constexpr UINT kRunModePicked = WM_APP + 1;
 // Posted when a launch request was answered Playing: the run begins once the sender has its answer.
 constexpr UINT kPlayRequested = WM_APP + 2;
+// Posted at start: the notification-area icon is added once the window is up. Under wine the shell's
+// answers took 40-60 ms, which the first window does not need to wait for.
+constexpr UINT kAddTrayIcon = WM_APP + 3;
 
 class PopupMenu {
  public:
@@ -80,12 +83,14 @@ bool MainWindow::Create() {
 bool MainWindow::Start() {
   if (!hwnd_) return false;
   started_ = app_.OnMainWindowCreated();
-  if (started_) {
-    tray_.Add(hwnd_);
-    // The tip follows the run's pass and row: a few looks a second, each cheap when nothing changed.
-    if (!SetTimer(hwnd_, kTrayTimerId, 250, nullptr)) ReportFailure(L"SetTimer of the tray icon");
-  }
+  if (started_ && !PostMessageW(hwnd_, kAddTrayIcon, 0, 0)) AddTrayIcon();
   return started_;
+}
+
+void MainWindow::AddTrayIcon() {
+  tray_.Add(hwnd_);
+  // The tip follows the run's pass and row: a few looks a second, each cheap when nothing changed.
+  if (!SetTimer(hwnd_, kTrayTimerId, 250, nullptr)) ReportFailure(L"SetTimer of the tray icon");
 }
 
 void MainWindow::Show(int cmdShow) {
@@ -136,6 +141,9 @@ LRESULT MainWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     }
     case kPlayRequested:
       app_.PlayRequested();
+      return 0;
+    case kAddTrayIcon:
+      AddTrayIcon();
       return 0;
     case WM_DROPFILES:
       OnDropFiles(reinterpret_cast<HDROP>(wp));

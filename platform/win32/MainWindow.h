@@ -26,8 +26,9 @@ class MainWindow {
 
   // Makes the window and its controls, hidden, centred. False when the system refused.
   bool Create();
-  // The start-up sequence of the core. False when the store could not be opened: the user has
-  // seen why, and the program ends (the window is destroyed without the shutdown sequence).
+  // The start-up sequence of the core; the notification-area icon follows from the message loop.
+  // False when the store could not be opened: the user has seen why, and the program ends (the
+  // window is destroyed without the shutdown sequence).
   bool Start();
   void Show(int cmdShow);
   void Destroy();
@@ -53,6 +54,7 @@ class MainWindow {
   int DropGapAt(POINT inList) const;
   void OnDropFiles(HDROP drop);
   void OnDpiChanged(UINT dpi, const RECT& suggested);
+  void AddTrayIcon();
 
   App& app_;
   Win32Views& views_;
