@@ -337,7 +337,7 @@ int Usage() {
 
 bool Need(const Args& a, size_t n) { return a.size() >= n; }
 
-// Resolves <win> (waiting briefly for it to appear) and optionally <id>.
+// Resolves <win> and optionally <id>, waiting briefly for each to appear.
 bool Resolve(const Args& a, size_t winAt, HWND* top, HWND* ctl = nullptr, size_t idAt = 0) {
   *top = WaitTop(a[winAt], kFindMs);
   if (!*top) {
@@ -345,7 +345,9 @@ bool Resolve(const Args& a, size_t winAt, HWND* top, HWND* ctl = nullptr, size_t
     return false;
   }
   if (ctl) {
-    *ctl = Control(*top, a[idAt]);
+    // The controls of the main window's other tab pages are made just after it shows itself.
+    const ULONGLONG end = GetTickCount64() + kFindMs;
+    while (!(*ctl = Control(*top, a[idAt])) && GetTickCount64() < end) Sleep(25);
     if (!*ctl) {
       Fail("no control " + Narrow(a[idAt]) + " in " + Narrow(a[winAt]));
       return false;

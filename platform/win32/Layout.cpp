@@ -419,15 +419,16 @@ UniqueFont MakeUiFont(UINT dpi) {
   return font;
 }
 
-bool CreateControls(HWND window, std::span<const ControlDef> table, UINT dpi, HFONT font) {
+bool CreateControls(HWND window, std::span<const ControlDef> table, UINT dpi, HFONT font, ControlPart part) {
   const HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window, GWLP_HINSTANCE));
   bool made = true;
   for (const auto& row : table) {
     if (row.kind == Kind::Page) continue;
-    const auto [cls, style, exStyle] = ClassOf(row.kind);
     const Placement place = Place(table, row);
-    const RECT r = ScaledRect(table, row, dpi);
     const bool hidden = place.page > 0;
+    if ((part == ControlPart::Shown && hidden) || (part == ControlPart::Hidden && !hidden)) continue;
+    const auto [cls, style, exStyle] = ClassOf(row.kind);
+    const RECT r = ScaledRect(table, row, dpi);
     const HWND c = CreateWindowExW(exStyle, cls, row.caption,
                                    WS_CHILD | WS_CLIPSIBLINGS | (hidden ? 0 : WS_VISIBLE) | style | row.extraStyle,
                                    r.left, r.top, r.right - r.left, r.bottom - r.top, window,
@@ -441,16 +442,21 @@ bool CreateControls(HWND window, std::span<const ControlDef> table, UINT dpi, HF
     Ctl_SetFont(c, font);
     SetupControl(c, row, dpi);
   }
-  ForEachTab(window, table, [&](HWND tab, const ControlDef& tabRow) {
-    int index = 0;
-    for (const auto& row : table)
-      if (row.kind == Kind::Page && row.parent == tabRow.id) TabCtl_Insert(tab, index++, row.caption);
-  });
+  if (part != ControlPart::Hidden) {
+    ForEachTab(window, table, [&](HWND tab, const ControlDef& tabRow) {
+      int index = 0;
+      for (const auto& row : table)
+        if (row.kind == Kind::Page && row.parent == tabRow.id) TabCtl_Insert(tab, index++, row.caption);
+    });
+  }
   // Frames go beneath everything, outer frames lowest, so a frame repainting never covers the
-  // controls inside it (children otherwise stack in creation order, frames first).
-  for (auto it = table.rbegin(); it != table.rend(); ++it)
-    if (IsFrame(it->kind))
-      SetWindowPos(GetDlgItem(window, it->id), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  // controls inside it (children otherwise stack in creation order, frames first). All frames made
+  // so far, each time: controls made later must come above the frames made before them.
+  for (auto it = table.rbegin(); it != table.rend(); ++it) {
+    if (!IsFrame(it->kind)) continue;
+    if (const HWND frame = GetDlgItem(window, it->id))
+      SetWindowPos(frame, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
   return made;
 }
 

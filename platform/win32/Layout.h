@@ -219,10 +219,15 @@ using UniqueFont = std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter>;
 // The system's message font at the given DPI.
 UniqueFont MakeUiFont(UINT dpi);
 
-// Creates every row of the table (except Page rows) as a child of `window`, with the font, and
+// Which rows of a table to make: all of them, or those shown at first (on no page or on page 0)
+// and later the rest (on the other pages), so that a window can show itself before it has made
+// controls that nobody sees yet.
+enum class ControlPart { All, Shown, Hidden };
+// Creates the rows of the table (except Page rows) as children of `window`, with the font, and
 // puts the frames (group boxes, tab control) beneath the controls they hold. Controls on a page
 // other than page 0 start hidden. False (each failure reported) when a control could not be made.
-[[nodiscard]] bool CreateControls(HWND window, std::span<const ControlDef> table, UINT dpi, HFONT font);
+[[nodiscard]] bool CreateControls(HWND window, std::span<const ControlDef> table, UINT dpi, HFONT font,
+                                  ControlPart part = ControlPart::All);
 // Places the controls again for a new DPI and gives them the new font.
 void PlaceControls(HWND window, std::span<const ControlDef> table, UINT dpi, HFONT font);
 // Shows the controls of one tab page and hides those of the others.

@@ -31,6 +31,8 @@ constexpr UINT kPlayRequested = WM_APP + 2;
 // Posted at start: the notification-area icon is added once the window is up. Under wine the shell's
 // answers took 40-60 ms, which the first window does not need to wait for.
 constexpr UINT kAddTrayIcon = WM_APP + 3;
+// Posted at start, before kAddTrayIcon: the controls of the pages not shown at first.
+constexpr UINT kMakeHiddenPages = WM_APP + 4;
 
 class PopupMenu {
  public:
@@ -66,7 +68,7 @@ bool MainWindow::Create() {
   }
   const UINT dpi = GetDpiForWindow(hwnd);
   font_ = MakeUiFont(dpi);
-  if (!CreateControls(hwnd, MainLayout(), dpi, font_.get())) {
+  if (!CreateControls(hwnd, MainLayout(), dpi, font_.get(), ControlPart::Shown)) {
     DestroyWindow(hwnd);  // not started: the window goes without the shutdown sequence
     return false;
   }
@@ -77,14 +79,25 @@ bool MainWindow::Create() {
   DragAcceptFiles(hwnd, TRUE);  // a macro file dropped on the window is imported
   SizeAndCentre(hwnd, kMainSize);
   views_.Attach(Surface::Main, hwnd);
+  views_.HoldHiddenControls([this] { MakeHiddenPages(); });
   return true;
 }
 
 bool MainWindow::Start() {
   if (!hwnd_) return false;
   started_ = app_.OnMainWindowCreated();
-  if (started_ && !PostMessageW(hwnd_, kAddTrayIcon, 0, 0)) AddTrayIcon();
-  return started_;
+  if (!started_) return false;
+  if (!PostMessageW(hwnd_, kMakeHiddenPages, 0, 0)) MakeHiddenPages();
+  if (!PostMessageW(hwnd_, kAddTrayIcon, 0, 0)) AddTrayIcon();
+  return true;
+}
+
+void MainWindow::MakeHiddenPages() {
+  if (hiddenPagesMade_ || !hwnd_) return;
+  hiddenPagesMade_ = true;
+  // A control that could not be made is reported; the rest of the window works without it.
+  (void)CreateControls(hwnd_, MainLayout(), GetDpiForWindow(hwnd_), font_.get(), ControlPart::Hidden);
+  views_.HiddenControlsMade();
 }
 
 void MainWindow::AddTrayIcon() {
@@ -142,6 +155,9 @@ LRESULT MainWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     case kPlayRequested:
       app_.PlayRequested();
       return 0;
+    case kMakeHiddenPages:
+      MakeHiddenPages();
+      return 0;
     case kAddTrayIcon:
       AddTrayIcon();
       return 0;
@@ -190,6 +206,7 @@ LRESULT MainWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
       hwnd_ = nullptr;
       started_ = false;
+      hiddenPagesMade_ = false;
       font_.reset();  // the children are gone by now
       return DefWindowProcW(hwnd, msg, wp, lp);
     }
@@ -252,6 +269,7 @@ void MainWindow::OnCommand(int id, int code) {
 
 LRESULT MainWindow::OnNotify(const NMHDR& hdr, LPARAM lp) {
   if (hdr.idFrom == kTab && hdr.code == TCN_SELCHANGE) {
+    MakeHiddenPages();
     ShowPage(hwnd_, MainLayout(), TabCtl_Current(Item(kTab)));
     app_.OnTabPageChanged();
     return 0;

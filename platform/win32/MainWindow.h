@@ -24,14 +24,19 @@ class MainWindow {
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
 
-  // Makes the window and its controls, hidden, centred. False when the system refused.
+  // Makes the window, hidden, centred, with the controls seen first: those of the other tab pages
+  // follow from the message loop (MakeHiddenPages). False when the system refused.
   bool Create();
-  // The start-up sequence of the core; the notification-area icon follows from the message loop.
+  // The start-up sequence of the core; the hidden pages and the notification-area icon follow from
+  // the message loop.
   // False when the store could not be opened: the user has seen why, and the program ends (the
   // window is destroyed without the shutdown sequence).
   bool Start();
   void Show(int cmdShow);
   void Destroy();
+  // Makes the controls of the tab pages not shown at first, and gives them what the core wrote to
+  // them meanwhile; once. Under wine they took 100-120 ms, which the first window need not wait for.
+  void MakeHiddenPages();
   // A launch request, this copy's own or a second start's (SingleInstance.h): a shown window comes
   // to the front; a play begins from a posted message, after the answer has gone back.
   LaunchReply TakeLaunchRequest(const LaunchRequest& request);
@@ -64,6 +69,7 @@ class MainWindow {
   UniqueFont font_;
   std::wstring cellText_;  // the list view reads a cell's text after our notification returns
   bool started_ = false;
+  bool hiddenPagesMade_ = false;
   bool runModePickPending_ = false;
   int dragFrom_ = -1;  // the row being dragged, -1 when none
   int dragGap_ = -1;   // where it would go: 0 before the first row, n after the last

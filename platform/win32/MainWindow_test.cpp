@@ -31,6 +31,7 @@
 #include "operations/Texts.h"
 #include "operations/WaitRows.h"
 #include "macrofile/MacroFile.h"
+#include "macros/Texts.h"
 #include "settings/Texts.h"
 
 namespace xs::win {
@@ -162,12 +163,15 @@ class MainWindowTest : public ::testing::Test {
   void SetUp() override { StartProgram(); }
   void TearDown() override { EndProgram(); }
 
-  void StartProgram() {
+  // As the program starts: shown, then the messages it posted itself (the hidden pages' controls,
+  // the notification-area icon) taken, unless `takePosted` is false.
+  void StartProgram(bool takePosted = true) {
     program_ = std::make_unique<Program>(folder_.StorePath());
     ASSERT_EQ(program_->Start(), Program::StartResult::Ready);
     program_->Show(SW_SHOWNOACTIVATE);
     main_ = program_->Main().Hwnd();
     dpi_ = GetDpiForWindow(main_);
+    if (takePosted) PumpPending();
   }
   void EndProgram() {
     program_.reset();
@@ -475,6 +479,68 @@ TEST_F(MainWindowTest, TabSwitchShowsOnePageAndTellsTheCore) {
   EXPECT_EQ(V().CurrentPage(), 0);
   EXPECT_TRUE(IsWindowVisible(Item(kList)));
   EXPECT_FALSE(IsWindowVisible(Item(kRunMode)));
+}
+
+// True when `upper` lies above `lower` among their siblings (what paints over what).
+bool IsAbove(HWND upper, HWND lower) {
+  for (HWND w = GetWindow(upper, GW_HWNDNEXT); w != nullptr; w = GetWindow(w, GW_HWNDNEXT))
+    if (w == lower) return true;
+  return false;
+}
+
+// The controls of the pages not shown at first are made from the message loop once the window is
+// up. What was written to them before stands in them then, in the order written; they start
+// hidden, above their frames.
+TEST_F(MainWindowTest, HiddenPagesAreMadeAfterTheWindowIsUpWithWhatWasWrittenToThem) {
+  EndProgram();
+  StartProgram(/*takePosted=*/false);
+  for (const int id : {kList, kStatusLog, kStart, kTab}) EXPECT_NE(Item(id), nullptr) << id;
+  for (const int id : {kProcessCombo, kRunMode, kMacroList, kSpeed, kPlayKey, kScheduleKind})
+    EXPECT_EQ(Item(id), nullptr) << id;
+  V().SetText(Control::Speed, "2");
+  V().SetText(Control::Speed, "1.5");
+  V().SetItems(Control::ProcessCombo, {"a.exe", "b.exe"});
+  V().SetText(Control::ScheduleKind, texts::kScheduleKinds[1]);
+  V().SetChecked(Control::HideToTray, true);
+  V().SetEnabled(Control::RunCount, true);
+  V().SetHotKey(Control::PlayHotKey, HotKey{VK_F9, HotKey::kCtrl});
+  EXPECT_EQ(Item(kSpeed), nullptr) << "writes alone make nothing";
+
+  PumpPending();
+  ASSERT_NE(Item(kSpeed), nullptr);
+  EXPECT_EQ(Ctl_GetText(Item(kSpeed)), L"1.5");
+  EXPECT_EQ(ComboCtl_Count(Item(kProcessCombo)), 2);
+  EXPECT_EQ(Narrow(ComboCtl_ItemText(Item(kScheduleKind), ComboCtl_Selection(Item(kScheduleKind)))),
+            texts::kScheduleKinds[1]);
+  EXPECT_EQ(SendMessageW(Item(kHideToTray), BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_TRUE(IsWindowEnabled(Item(kRunCount)));
+  EXPECT_EQ(V().HotKeyOf(Control::PlayHotKey).key, VK_F9);
+  // The core's own start wrote the macro list (its one macro, selected) before the page existed.
+  ASSERT_EQ(ListCtl_ItemCount(Item(kMacroList)), 1);
+  EXPECT_EQ(V().MacroSelectedRow(), 0);
+  EXPECT_EQ(Ctl_GetText(Item(kPauseAfterMoveClick)), L"500");
+  for (const int id : {kSpeed, kMacroList, kRunMode, kScheduleKind}) EXPECT_FALSE(IsWindowVisible(Item(id))) << id;
+  EXPECT_TRUE(IsAbove(Item(kSpeed), Item(kOptionsGroup)));
+  EXPECT_TRUE(IsAbove(Item(kRunMode), Item(kModeGroup)));
+  EXPECT_TRUE(IsAbove(Item(kModeGroup), Item(kTab)));
+  EXPECT_TRUE(IsAbove(Item(kList), Item(kTab)));
+}
+
+// Nothing waits for the message loop that needs them: a read, or a click on another page's tab,
+// makes them at once.
+TEST_F(MainWindowTest, AReadOrATabClickMakesTheHiddenPagesAtOnce) {
+  EndProgram();
+  StartProgram(/*takePosted=*/false);
+  EXPECT_EQ(V().Text(Control::Speed), "1");
+  EXPECT_NE(Item(kScheduleKind), nullptr);
+
+  EndProgram();
+  StartProgram(/*takePosted=*/false);
+  ASSERT_EQ(Item(kMacroList), nullptr);
+  ClickTab(2);
+  ASSERT_NE(Item(kMacroList), nullptr);
+  EXPECT_TRUE(IsWindowVisible(Item(kMacroList)));
+  EXPECT_EQ(ListCtl_ItemCount(Item(kMacroList)), 1);
 }
 
 TEST_F(MainWindowTest, EveryPickOfTheRunModeIsReportedOnce) {

@@ -129,7 +129,50 @@ std::optional<std::string> Narrowed(const std::optional<std::wstring>& w) {
 
 }  // namespace
 
-void Win32Views::Attach(Surface s, HWND window) { windows_[static_cast<size_t>(s)] = window; }
+void Win32Views::Attach(Surface s, HWND window) {
+  windows_[static_cast<size_t>(s)] = window;
+  if (s == Surface::Main && window == nullptr) {
+    makeHidden_ = nullptr;
+    keptWrites_.clear();
+  }
+}
+
+void Win32Views::HoldHiddenControls(std::function<void()> make) { makeHidden_ = std::move(make); }
+
+void Win32Views::HiddenControlsMade() {
+  makeHidden_ = nullptr;
+  std::vector<std::function<void()>> writes;
+  writes.swap(keptWrites_);
+  for (const auto& write : writes) write();
+}
+
+bool Win32Views::StillToMake(Surface s, int id) const {
+  const HWND window = Window(s);
+  return makeHidden_ && s == Surface::Main && window && !GetDlgItem(window, id);
+}
+
+void Win32Views::MakeIfStillToMake(Surface s, int id) {
+  if (StillToMake(s, id)) MakeHiddenNow();
+}
+
+void Win32Views::MakeHiddenNow() {
+  if (!makeHidden_) return;
+  const auto make = makeHidden_;  // it clears makeHidden_ on its way
+  make();
+}
+
+bool Win32Views::Kept(Control c, std::function<void()> write) {
+  const Where w = WhereIs(c);
+  if (!StillToMake(w.surface, w.id)) return false;
+  keptWrites_.push_back(std::move(write));
+  return true;
+}
+
+bool Win32Views::Kept(int mainId, std::function<void()> write) {
+  if (!StillToMake(Surface::Main, mainId)) return false;
+  keptWrites_.push_back(std::move(write));
+  return true;
+}
 
 void Win32Views::ShowImage(Control c, const Image& image) {
   images_[c] = image;
@@ -143,13 +186,15 @@ const Image& Win32Views::ImageOf(Control c) const {
   return it == images_.end() ? kNone : it->second;
 }
 
-HWND Win32Views::MainItem(int id) const {
+HWND Win32Views::MainItem(int id) {
+  MakeIfStillToMake(Surface::Main, id);
   const HWND main = Window(Surface::Main);
   return main ? GetDlgItem(main, id) : nullptr;
 }
 
-HWND Win32Views::Find(Control c) const {
+HWND Win32Views::Find(Control c) {
   const Where w = WhereIs(c);
+  MakeIfStillToMake(w.surface, w.id);
   const HWND window = Window(w.surface);
   return window ? GetDlgItem(window, w.id) : nullptr;
 }
@@ -163,6 +208,7 @@ std::string Win32Views::Text(Control c) {
 }
 
 void Win32Views::SetText(Control c, std::string_view text) {
+  if (Kept(c, [this, c, t = std::string(text)] { SetText(c, t); })) return;
   const HWND w = Find(c);
   if (!w) return;
   if (WhereIs(c).combo && !IsEditableCombo(w)) {
@@ -174,6 +220,7 @@ void Win32Views::SetText(Control c, std::string_view text) {
 }
 
 void Win32Views::SetEnabled(Control c, bool enabled) {
+  if (Kept(c, [this, c, enabled] { SetEnabled(c, enabled); })) return;
   if (const HWND w = Find(c)) EnableWindow(w, enabled ? TRUE : FALSE);
 }
 
@@ -191,6 +238,7 @@ HotKey Win32Views::HotKeyOf(Control c) {
 }
 
 void Win32Views::SetHotKey(Control c, const HotKey& key) {
+  if (Kept(c, [this, c, key] { SetHotKey(c, key); })) return;
   const HWND w = Find(c);
   if (!w) return;
   BYTE flags = 0;
@@ -206,6 +254,7 @@ bool Win32Views::Checked(Control c) {
 }
 
 void Win32Views::SetChecked(Control c, bool checked) {
+  if (Kept(c, [this, c, checked] { SetChecked(c, checked); })) return;
   if (const HWND w = Find(c)) SendMessageW(w, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
@@ -215,11 +264,13 @@ int Win32Views::Selection(Control c) {
 }
 
 void Win32Views::SetSelection(Control c, int index) {
+  if (Kept(c, [this, c, index] { SetSelection(c, index); })) return;
   const HWND w = Find(c);
   if (w && WhereIs(c).combo) ComboCtl_Select(w, index);
 }
 
 void Win32Views::SetItems(Control c, const std::vector<std::string>& items) {
+  if (Kept(c, [this, c, items] { SetItems(c, items); })) return;
   const HWND w = Find(c);
   if (!w || !WhereIs(c).combo) return;
   SendMessageW(w, WM_SETREDRAW, FALSE, 0);
@@ -246,6 +297,7 @@ int Win32Views::CurrentPage() {
 }
 
 void Win32Views::ShowPage(int page) {
+  if (page != 0) MakeHiddenNow();
   const HWND main = Window(Surface::Main);
   const HWND tab = MainItem(kTab);
   if (!main || !tab) return;
@@ -280,6 +332,7 @@ void Win32Views::ListMarkChanged(int oldRow, int newRow) {
 }
 
 void Win32Views::MacroRowsChanged(int rowCount) {
+  if (Kept(kMacroList, [this, rowCount] { MacroRowsChanged(rowCount); })) return;
   const HWND list = MainItem(kMacroList);
   if (!list) return;
   // The core selects the row it means after every change; a selection past the end goes.
@@ -293,7 +346,10 @@ int Win32Views::MacroSelectedRow() {
   return list ? ListCtl_Selected(list) : -1;
 }
 
-void Win32Views::MacroSelectRow(int row) { SelectRow(MainItem(kMacroList), row); }
+void Win32Views::MacroSelectRow(int row) {
+  if (Kept(kMacroList, [this, row] { MacroSelectRow(row); })) return;
+  SelectRow(MainItem(kMacroList), row);
+}
 
 std::optional<std::string> Win32Views::AskText(std::string_view prompt, std::string_view initial) {
   return Narrowed(AskTextBox(Widen(prompt), Widen(initial)));

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -21,6 +22,11 @@ class Win32Views final : public xs::Views {
   // The window that now stands for a surface; nullptr once it is destroyed.
   void Attach(Surface s, HWND window);
   [[nodiscard]] HWND Window(Surface s) const { return windows_[static_cast<size_t>(s)]; }
+  // The main window makes the controls of its hidden tab pages after its first paint. Until
+  // `HiddenControlsMade`, writes to them are kept in their order and made on them then; a read
+  // of one calls `make` at once (which makes them and calls `HiddenControlsMade`).
+  void HoldHiddenControls(std::function<void()> make);
+  void HiddenControlsMade();
 
   std::string Text(Control c) override;
   void SetText(Control c, std::string_view text) override;
@@ -59,8 +65,15 @@ class Win32Views final : public xs::Views {
   std::optional<std::string> AskSaveFile(std::string_view defaultName) override;
 
  private:
-  [[nodiscard]] HWND MainItem(int id) const;
-  [[nodiscard]] HWND Find(Control c) const;
+  // Both make the hidden controls first when the one asked for is among them.
+  [[nodiscard]] HWND MainItem(int id);
+  [[nodiscard]] HWND Find(Control c);
+  [[nodiscard]] bool StillToMake(Surface s, int id) const;
+  void MakeIfStillToMake(Surface s, int id);
+  void MakeHiddenNow();
+  // True when the write was kept for a control still to be made.
+  bool Kept(Control c, std::function<void()> write);
+  bool Kept(int mainId, std::function<void()> write);
   static void AppendToLogBox(HWND log, const std::wstring& text);
   void WriteHeldLogText(HWND log);
 
@@ -74,6 +87,8 @@ class Win32Views final : public xs::Views {
   // whole block costs about as much as one line.
   bool logPaintHeld_ = false;
   std::wstring logHeldText_;
+  std::function<void()> makeHidden_;
+  std::vector<std::function<void()>> keptWrites_;
 };
 
 }  // namespace xs::win

@@ -105,7 +105,8 @@ void MacroBook::ShowMacros(std::optional<int64_t> select, std::vector<StoredMacr
   }
   views_.MacroRowsChanged(RowCount());
   views_.MacroSelectRow(selectRow);
-  OnMacroSelected();
+  // The row just selected, not read back: at start-up the list may not be made yet.
+  ShowTriggersOf(selectRow);
 }
 
 std::string MacroBook::CurrentName() const {
@@ -114,8 +115,9 @@ std::string MacroBook::CurrentName() const {
   return {};
 }
 
-void MacroBook::OnMacroSelected() {
-  const int row = views_.MacroSelectedRow();
+void MacroBook::OnMacroSelected() { ShowTriggersOf(views_.MacroSelectedRow()); }
+
+void MacroBook::ShowTriggersOf(int row) {
   if (!triggers_ || row < 0 || row >= RowCount()) return;
   triggers_->ShowFor(macros_[static_cast<size_t>(row)].id);
 }

@@ -86,6 +86,8 @@ class MacroBook {
   // The same with the macros already read (counting every macro's rows reads them all).
   void ShowMacros(std::optional<int64_t> select, std::vector<StoredMacro> macros);
   std::optional<size_t> SelectedOrSay();
+  // The play key and timed start of the macro on that row of the list, in their fields.
+  void ShowTriggersOf(int row);
   // The name typed into the input box, checked; nullopt when cancelled or refused (said).
   std::optional<std::string> AskName(const char* prompt, const std::string& initial, int64_t self);
   void SayStoreFailed();
