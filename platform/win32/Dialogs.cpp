@@ -73,7 +73,25 @@ std::vector<HWND> DisableThreadWindows() {
   return disabled;
 }
 
+// The file dialogs' module is loaded at the first dialog, not with the program: under wine it
+// cost 50-60 ms and 5 MiB of every start, for a dialog most starts never open. From the system's
+// folder only, never from the program's.
+using FileDialogFn = BOOL(WINAPI*)(OPENFILENAMEW*);
+FileDialogFn FileDialog(bool save) {
+  static const HMODULE module = LoadLibraryExW(L"comdlg32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  if (!module) {
+    ReportFailure(L"LoadLibraryExW of comdlg32.dll");
+    return nullptr;
+  }
+  const char* name = save ? "GetSaveFileNameW" : "GetOpenFileNameW";
+  const auto fn = reinterpret_cast<FileDialogFn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+  if (!fn) ReportFailure(L"GetProcAddress of a file dialog");
+  return fn;
+}
+
 std::optional<std::wstring> AskPath(HWND owner, const std::wstring& defaultName, bool save) {
+  const FileDialogFn dialog = FileDialog(save);
+  if (!dialog) return std::nullopt;
   static constexpr wchar_t kFilter[] = L"星梭宏文件 (*.json)\0*.json\0所有文件 (*.*)\0*.*\0";
   std::wstring buffer(32768, L'\0');
   buffer.replace(0, defaultName.size(), defaultName);
@@ -86,7 +104,7 @@ std::optional<std::wstring> AskPath(HWND owner, const std::wstring& defaultName,
   ofn.lpstrDefExt = L"json";
   ofn.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY |
               (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
-  const BOOL chosen = save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
+  const BOOL chosen = dialog(&ofn);
   if (!chosen) return std::nullopt;  // cancelled, or the dialog failed (CommDlgExtendedError)
   buffer.resize(wcslen(buffer.c_str()));
   return buffer;

@@ -337,7 +337,7 @@ LRESULT CALLBACK GroupProc(HWND w, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, 
 // grey boxes. Reached at run time, so the program needs no import of the theme library.
 void UseClassicLook(HWND w) {
   using SetThemeFn = HRESULT(WINAPI*)(HWND, LPCWSTR, LPCWSTR);
-  const HMODULE theme = LoadLibraryW(L"uxtheme.dll");
+  const HMODULE theme = LoadLibraryExW(L"uxtheme.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
   if (!theme) return;
   if (auto set = reinterpret_cast<SetThemeFn>(reinterpret_cast<void*>(GetProcAddress(theme, "SetWindowTheme"))))
     set(w, L"", L"");
