@@ -75,11 +75,24 @@ int Switching(int rows) {
   const auto big = b.store.CreateMacro("big", {}, Rows(rows));
   if (!big) return 1;
   b.book.LoadAtStartup();
-  std::vector<double> toBig, toSmall;
+  // What the list view asks for right after a switch: the cells of the rows it shows.
+  const auto drawScreen = [&b] {
+    size_t chars = 0;
+    for (int r = 0; r < std::min(20, b.list.RowCount()); ++r)
+      for (int c = 0; c < xs::kColumnCount; ++c) chars += b.list.ShownCellText(r, c).size();
+    return chars;
+  };
+  std::vector<double> toBig, toSmall, everyRow;
   for (int i = 0; i < kRepeats; ++i) {
     auto start = Clock::now();
-    if (!b.book.SwitchTo(*big) || b.list.RowCount() != rows) return 1;
+    if (!b.book.SwitchTo(*big) || b.list.RowCount() != rows || drawScreen() == 0) return 1;
     toBig.push_back(MsSince(start));
+    // Then every row's texts, as a pass's checks read them before its first input.
+    start = Clock::now();
+    size_t labels = 0;
+    for (int r = 0; r < b.list.RowCount(); ++r) labels += b.list.CellText(r, xs::kColLabel).size();
+    everyRow.push_back(MsSince(start));
+    if (labels != 0) return 1;  // the bench's rows have no labels
     start = Clock::now();
     if (!b.book.SwitchTo(xs::kFirstMacroId)) return 1;
     toSmall.push_back(MsSince(start));
@@ -112,8 +125,8 @@ int Switching(int rows) {
     deleteMs.push_back(MsSince(start));
   }
   if (b.store.ReadOperations(*big).size() != static_cast<size_t>(rows)) return 1;
-  std::printf("| %7d | %12.2f | %12.2f | %12.2f | %12.2f | %12.2f | %12.2f |\n", rows, Median(toBig),
-              Median(toSmall), firstMoveMs, Median(upMs), Median(copyMs), Median(deleteMs));
+  std::printf("| %7d | %12.2f | %12.2f | %12.2f | %12.2f | %12.2f | %12.2f | %12.2f |\n", rows, Median(toBig),
+              Median(everyRow), Median(toSmall), firstMoveMs, Median(upMs), Median(copyMs), Median(deleteMs));
   std::fflush(stdout);
   return 0;
 }
@@ -195,9 +208,9 @@ int main() {
   int failures = 0;
   std::printf("Switching the current macro between one of 10 rows and one of N (median of %d), and\n"
               "editing rows in the big one\n\n", kRepeats);
-  std::printf("| rows N  | switch to N  | switch to 10 | 1st move     | move up      | copy a row   | delete a row |\n");
-  std::printf("|         | ms           | ms           | ms           | ms           | ms           | ms           |\n");
-  std::printf("|---------|--------------|--------------|--------------|--------------|--------------|--------------|\n");
+  std::printf("| rows N  | switch to N  | then every   | switch to 10 | 1st move     | move up      | copy a row   | delete a row |\n");
+  std::printf("|         | ms           | row read ms  | ms           | ms           | ms           | ms           | ms           |\n");
+  std::printf("|---------|--------------|--------------|--------------|--------------|--------------|--------------|--------------|\n");
   for (int rows : {1000, 10000, 100000}) failures += Switching(rows) != 0;
 
   std::printf("\nOpening a store of N rows as start-up does (median of %d)\n\n", kRepeats);

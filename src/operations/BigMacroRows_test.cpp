@@ -127,6 +127,40 @@ TEST_F(BigMacroRows, MovesCopiesDeletesAndSwitchesKeepTheListAndTheStoreAlike) {
   EXPECT_TRUE(views.messages.empty());
 }
 
+// A shown macro's rows are read from the store when first asked for, a block at a time: rows that
+// were never read move, are copied and deleted, and then read as the store has them, wherever
+// they went; a label copied from an unread row stays with the row.
+TEST_F(BigMacroRows, RowsNotReadYetGoThroughMovesCopiesAndDeletesAsTheStoreHasThem) {
+  ASSERT_TRUE(list.SetLabel(2900, "far"));
+  const int64_t labelled = list.StoreIdOf(2900);
+  list.ShowMacro(kFirstMacroId);
+  list.ShowMacro(big);  // nothing of it read since
+  const auto move = [this](int from, int to) {
+    const int64_t id = model[static_cast<size_t>(from)];
+    model.erase(model.begin() + from);
+    model.insert(model.begin() + to, id);
+  };
+  list.MoveRow(2500, 10);  // into a block not read either
+  move(2500, 10);
+  list.MoveRow(20, 2999);
+  move(20, 2998);
+  const int row = list.RowOfStoreId(labelled);  // copied without its label
+  ASSERT_EQ(row, 2899);
+  Select(row);
+  list.CopySelected();
+  model.insert(model.begin() + row + 1, list.StoreIdOf(row + 1));
+  EXPECT_EQ(list.CellText(row + 1, kColLabel), "");
+  EXPECT_EQ(list.CellText(row, kColLabel), "far");
+  Select(1700);
+  list.DeleteSelected();
+  model.erase(model.begin() + 1700);
+  // Read from the far end first: the rows near the start are still unread when the end is read.
+  EXPECT_EQ(list.CellText(list.RowCount() - 1, kColKind),
+            store.ReadOperations(big)[static_cast<size_t>(list.RowCount() - 1)].kind);
+  ExpectListIsTheStore();
+  EXPECT_TRUE(views.messages.empty());
+}
+
 TEST_F(BigMacroRows, RowsOfAnOlderFileWithoutPlacesAreAllPlacedByTheFirstMove) {
   Sql("UPDATE 数据存放 SET 顺序 = NULL WHERE 宏 = " + std::to_string(big));
   list.ShowMacro(big);

@@ -22,13 +22,13 @@ namespace {
 constexpr unsigned char kLongText = 255;
 }  // namespace
 
-size_t OperationList::AddTexts(const std::array<std::string_view, kTextColumns>& fields) {
-  // Sized once and copied in: a reload adds 100,000 rows this way.
-  const size_t at = texts_.size();
+size_t OperationList::AddTexts(std::string& buffer, const Fields& fields) {
+  // Sized once and copied in: a block of rows is read this way.
+  const size_t at = buffer.size();
   size_t size = 0;
   for (const std::string_view f : fields) size += (f.size() < kLongText ? 1 : 5) + f.size();
-  texts_.resize(at + size);
-  char* out = texts_.data() + at;
+  buffer.resize(at + size);
+  char* out = buffer.data() + at;
   for (const std::string_view f : fields) {
     if (f.size() < kLongText) {
       *out++ = static_cast<char>(f.size());
@@ -43,15 +43,84 @@ size_t OperationList::AddTexts(const std::array<std::string_view, kTextColumns>&
   return at;
 }
 
+void OperationList::SetTexts(Row& row, const Fields& fields) {
+  row.texts = AddTexts(buffers_.front(), fields);
+  row.buffer = 0;
+}
+
+void OperationList::ForgetTexts() {
+  buffers_.clear();
+  buffers_.emplace_back();
+  lastBlockRead_ = SIZE_MAX;
+}
+
+OperationList::Fields OperationList::ListFields(const OperationFields& f) {
+  // A wait row's texts are its wait (an empty title means any title), kept as stored; so are a
+  // jump's and a call's.
+  if (WaitKindOf(f.kind) || f.kind == texts::kKindJump || f.kind == texts::kKindCall)
+    return {f.kind, f.x, f.y, f.param1, f.param2, f.param3, f.delay, f.label};
+  const auto orZero = [](std::string_view field) { return field.empty() ? std::string_view("0") : field; };
+  return {f.kind, orZero(f.x), orZero(f.y), orZero(f.param1), orZero(f.param2), orZero(f.param3), orZero(f.delay), f.label};
+}
+
+void OperationList::ReadTextsAround(int row) const {
+  const size_t block = static_cast<size_t>(row) / kReadBlock;
+  const bool inOrder = lastBlockRead_ != SIZE_MAX && block == lastBlockRead_ + 1;
+  lastBlockRead_ = block;
+  // Rows read one after the other are read whole: one pass over the macro costs a third of what
+  // its rows fetched a block at a time do.
+  const size_t first = inOrder ? 0 : block * kReadBlock;
+  const size_t end = inOrder ? rows_.size() : std::min(rows_.size(), first + kReadBlock);
+  std::vector<std::pair<int64_t, size_t>> unread;
+  for (size_t i = first; i < end; ++i)
+    if (rows_[i].buffer == kUnread) unread.emplace_back(rows_[i].storeId, i);
+  std::sort(unread.begin(), unread.end());
+  if (inOrder) {
+    KeepTexts(unread, [this](const auto& each) { store_.ReadOperations(macroId_, each); });
+    return;
+  }
+  std::vector<int64_t> ids;
+  ids.reserve(unread.size());
+  for (const auto& u : unread) ids.push_back(u.first);
+  KeepTexts(unread, [this, &ids](const auto& each) { store_.ReadOperationsWithIds(ids, each); });
+}
+
+void OperationList::KeepTexts(
+    const std::vector<std::pair<int64_t, size_t>>& unread,
+    const std::function<void(const std::function<void(const OperationFields&)>&)>& read) const {
+  const auto index = static_cast<uint32_t>(buffers_.size());
+  std::string& buffer = buffers_.emplace_back();
+  read([&](const OperationFields& f) {
+    const auto it = std::lower_bound(unread.begin(), unread.end(), std::make_pair(f.id, size_t{0}));
+    for (auto at = it; at != unread.end() && at->first == f.id; ++at) {
+      Row& r = rows_[at->second];
+      r.texts = AddTexts(buffer, ListFields(f));
+      r.buffer = index;
+    }
+  });
+  // A record the store no longer has (it cannot be read now) shows as a row of nothing.
+  for (const auto& u : unread) {
+    Row& r = rows_[u.second];
+    if (r.buffer != kUnread) continue;
+    OperationFields none;
+    none.id = u.first;
+    r.texts = AddTexts(buffer, ListFields(none));
+    r.buffer = index;
+  }
+}
+
 std::string_view OperationList::Field(int row, int column) const {
-  size_t at = rows_[static_cast<size_t>(row)].texts;
+  if (rows_[static_cast<size_t>(row)].buffer == kUnread) ReadTextsAround(row);
+  const Row& r = rows_[static_cast<size_t>(row)];
+  const std::string& texts = buffers_[r.buffer];
+  size_t at = r.texts;
   for (int c = kColKind;; ++c) {
-    size_t n = static_cast<unsigned char>(texts_[at++]);
+    size_t n = static_cast<unsigned char>(texts[at++]);
     if (n == kLongText) {
       n = 0;
-      for (int b = 0; b < 4; ++b) n |= size_t{static_cast<unsigned char>(texts_[at++])} << (8 * b);
+      for (int b = 0; b < 4; ++b) n |= size_t{static_cast<unsigned char>(texts[at++])} << (8 * b);
     }
-    if (c == column) return std::string_view(texts_).substr(at, n);
+    if (c == column) return std::string_view(texts).substr(at, n);
     at += n;
   }
 }
@@ -95,30 +164,20 @@ void OperationList::AppendOperation(std::string_view kind, std::string_view x, s
   // as 0); the store's own ID is kept beside the row for the delete. Widened so that a shown
   // 2147483647 cannot overflow.
   const int64_t recordId = int64_t{TextToInt(CellText(n - 1, kColRecordId))} + 1;
-  rows_.push_back({storeId, recordId, AddTexts({kind, x, y, param1, param2, param3, delay, label})});
+  Row& added = rows_.emplace_back(Row{storeId, recordId});
+  SetTexts(added, {kind, x, y, param1, param2, param3, delay, label});
   views_.ListRowsChanged(RowCount());
 }
 
 void OperationList::Reload() {
-  // The old rows go before the new ones are read, and the store hands them over one at a time,
-  // so a long macro is never held twice.
+  // The old rows go before the new ones are read, so a long macro is never held twice.
   rows_.clear();
   rows_.shrink_to_fit();
-  texts_.clear();
-  texts_.shrink_to_fit();
+  ForgetTexts();
   ForgetMark();
-  const auto orZero = [](std::string_view field) { return field.empty() ? std::string_view("0") : field; };
-  store_.ReadOperations(macroId_, [&](const OperationFields& f) {
-    // A wait row's texts are its wait (an empty title means any title), kept as stored; so are a
-    // jump's and a call's.
-    if (WaitKindOf(f.kind) || f.kind == texts::kKindJump || f.kind == texts::kKindCall) {
-      rows_.push_back({f.id, f.id, AddTexts({f.kind, f.x, f.y, f.param1, f.param2, f.param3, f.delay, f.label})});
-      return;
-    }
-    rows_.push_back({f.id, f.id,
-                     AddTexts({f.kind, orZero(f.x), orZero(f.y), orZero(f.param1), orZero(f.param2),
-                               orZero(f.param3), orZero(f.delay), f.label})});
-  });
+  const std::vector<int64_t> ids = store_.ReadOperationIds(macroId_);
+  rows_.reserve(ids.size());
+  for (const int64_t id : ids) rows_.push_back(Row{id, id});
   views_.ListRowsChanged(RowCount());
 }
 
@@ -130,7 +189,7 @@ void OperationList::ClearAll() {
     return;
   }
   rows_.clear();
-  texts_.clear();
+  ForgetTexts();
   ForgetMark();
   views_.ListRowsChanged(0);
   log_.AppendLog(texts::kCleared);
@@ -225,7 +284,7 @@ void OperationList::ReplaceRow(int row, std::string_view kind, std::string_view 
   // The old texts stay unused in the buffer until the next reload. The label is the row's, not
   // its fields'.
   const std::string label(Field(row, kColLabel));
-  rows_[static_cast<size_t>(row)].texts = AddTexts({kind, x, y, param1, param2, param3, delay, label});
+  SetTexts(rows_[static_cast<size_t>(row)], {kind, x, y, param1, param2, param3, delay, label});
   Shown(row);
 }
 
@@ -273,14 +332,15 @@ void OperationList::CopySelected() {
     return;
   }
   // The copy has the row's texts but not its label (labels are unique within a macro).
+  const bool labelled = !Field(selected, kColLabel).empty();  // the row's texts are read from here on
   Row copy = rows_[static_cast<size_t>(selected)];
   copy.storeId = copy.shownId = *copyId;
-  if (!Field(selected, kColLabel).empty()) {
+  if (labelled) {
     std::array<std::string, kTextColumns> fields;
     for (int c = kColKind; c < kColLabel; ++c) fields[static_cast<size_t>(c - kColKind)] = Field(selected, c);
-    std::array<std::string_view, kTextColumns> views;
+    Fields views;
     for (size_t i = 0; i < fields.size(); ++i) views[i] = fields[i];
-    copy.texts = AddTexts(views);
+    SetTexts(copy, views);
   }
   rows_.insert(rows_.begin() + place, copy);
   // A copy that cannot be placed is taken back.
@@ -337,9 +397,9 @@ bool OperationList::SetLabel(int row, std::string_view label, const char** refus
   std::array<std::string, kTextColumns> fields;
   for (int c = kColKind; c < kColLabel; ++c) fields[static_cast<size_t>(c - kColKind)] = Field(row, c);
   fields[kTextColumns - 1] = std::string(label);
-  std::array<std::string_view, kTextColumns> views;
+  Fields views;
   for (size_t i = 0; i < fields.size(); ++i) views[i] = fields[i];
-  rows_[static_cast<size_t>(row)].texts = AddTexts(views);
+  SetTexts(rows_[static_cast<size_t>(row)], views);
   log_.AppendLog(texts::kLabelSet);
   Shown(row);
   return true;

@@ -2,11 +2,16 @@
 // The current macro: the ordered rows that a playback pass performs, shown by the main window's
 // list, which asks for the cells of the rows it draws. The rows here are the only in-memory copy,
 // kept small (a long recording has a hundred thousand rows): two numbers per row and its texts in
-// one shared buffer. Each keeps its record's store ID beside it, so a delete or an edit reaches
-// that row's own record whatever column 1 shows. Every change is stored first and shown only once
-// the store took it; a move or a copy stores the place of the one row that moved.
+// shared buffers. Showing a macro reads only its rows' IDs in their order; a row's texts are read
+// from the store, with the rows around it, when first asked for (the list draws a screenful, a
+// pass's checks read them all before its first input). Each row keeps its record's store ID
+// beside it, so a delete or an edit reaches that row's own record whatever column 1 shows. Every
+// change is stored first and shown only once the store took it; a move or a copy stores the place
+// of the one row that moved.
 #include <array>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -118,16 +123,35 @@ class OperationList final : public MacroRows {
   int MarkedRow() const { return markShown_; }  // the row the view shows marked
 
  private:
-  // Eight texts per row, columns 2 to 9, in texts_ from offset `texts` on, each after its length.
+  static constexpr int kTextColumns = kColumnCount - kColKind;
+  using Fields = std::array<std::string_view, kTextColumns>;
+  static constexpr uint32_t kUnread = UINT32_MAX;
+  // Rows whose texts are read from the store together: one screenful of the list and more.
+  static constexpr size_t kReadBlock = 200;
+  // Eight texts per row, columns 2 to 9, in buffers_[buffer] from offset `texts` on, each after
+  // its length.
   struct Row {
     int64_t storeId = 0;  // the ID the store gave the record
     int64_t shownId = 0;  // column 1
+    uint32_t buffer = kUnread;  // kUnread: not read from the store yet
     size_t texts = 0;
   };
-  static constexpr int kTextColumns = kColumnCount - kColKind;
 
   bool IsRow(int row) const { return row >= 0 && row < RowCount(); }
-  size_t AddTexts(const std::array<std::string_view, kTextColumns>& fields);
+  // The fields of a row as the list keeps them, from the store's.
+  static Fields ListFields(const OperationFields& f);
+  // Puts the texts into buffer 0, the one that grows with added and edited rows.
+  void SetTexts(Row& row, const Fields& fields);
+  void ForgetTexts();  // every buffer emptied; rows then must be read again
+  static size_t AddTexts(std::string& buffer, const Fields& fields);
+  // Reads the texts of the unread rows of `row`'s block from the store into a new buffer; when the
+  // block before was the last one read (rows read in their order, as a pass's checks read them),
+  // those of every unread row instead, in one pass over the macro.
+  void ReadTextsAround(int row) const;
+  // Puts the fields the store hands over into a new buffer, for the unread rows among `unread`
+  // ((store ID, row), sorted); a row the store did not hand over shows as a row of nothing.
+  void KeepTexts(const std::vector<std::pair<int64_t, size_t>>& unread,
+                 const std::function<void(const std::function<void(const OperationFields&)>&)>& read) const;
   std::string_view Field(int row, int column) const;  // a column from kColKind on
   // Stores the place of the row that moved to `row`, between its neighbours; every row's place
   // when there is no room there.
@@ -142,8 +166,13 @@ class OperationList final : public MacroRows {
   Store& store_;
   Views& views_;
   StatusLog& log_;
-  std::vector<Row> rows_;
-  std::string texts_;
+  // Filled as they are read, so read from const members (the texts are the store's all along).
+  mutable std::vector<Row> rows_;
+  // Never moved once made (a deque), and the buffers of read rows never grow: a field read out
+  // stays valid while other rows are read. Buffer 0 grows with added and edited rows, as the one
+  // buffer of before did, so a field of it is read again after a change.
+  mutable std::deque<std::string> buffers_{1};
+  mutable size_t lastBlockRead_ = SIZE_MAX;  // SIZE_MAX: none since the rows were shown
   int64_t macroId_ = kFirstMacroId;
   int markWanted_ = -1;
   int markShown_ = -1;

@@ -367,15 +367,44 @@ bool Store::StorePicture(int64_t id, std::span<const uint8_t> png) {
   return Statement(db_, "INSERT OR REPLACE INTO 图像 (ID, PNG) VALUES (?1, ?2)").Int(1, id).Blob(2, png).Done();
 }
 
-void Store::ReadOperations(int64_t macroId, const std::function<void(const OperationFields&)>& each) {
-  Statement s(db_,
-              "SELECT ID, 类型, 坐标X, 坐标Y, 参数一, 参数二, 参数三, 延迟, 标签 FROM 数据存放 WHERE 宏 = ?1 "
-              "ORDER BY 顺序 NULLS LAST, ID");
-  s.Int(1, macroId);
+namespace {
+constexpr char kOperationFields[] = "SELECT ID, 类型, 坐标X, 坐标Y, 参数一, 参数二, 参数三, 延迟, 标签 FROM 数据存放 ";
+
+void HandOverOperations(Statement& s, const std::function<void(const OperationFields&)>& each) {
   std::array<char, 24> x, y, delay;  // the decimal text of the number fields, reused from row to row
   while (s.Row()) {
     each({s.Int64(0), s.TextView(1), s.NumberView(2, x), s.NumberView(3, y), s.TextView(4), s.TextView(5),
           s.TextView(6), s.NumberView(7, delay), s.TextView(8)});
+  }
+}
+}  // namespace
+
+void Store::ReadOperations(int64_t macroId, const std::function<void(const OperationFields&)>& each) {
+  Statement s(db_, (std::string(kOperationFields) + "WHERE 宏 = ?1 ORDER BY 顺序 NULLS LAST, ID").c_str());
+  s.Int(1, macroId);
+  HandOverOperations(s, each);
+}
+
+std::vector<int64_t> Store::ReadOperationIds(int64_t macroId) {
+  Statement s(db_, "SELECT ID FROM 数据存放 WHERE 宏 = ?1 ORDER BY 顺序 NULLS LAST, ID");
+  s.Int(1, macroId);
+  std::vector<int64_t> ids;
+  while (s.Row()) ids.push_back(s.Int64(0));
+  return ids;
+}
+
+void Store::ReadOperationsWithIds(std::span<const int64_t> ids,
+                                  const std::function<void(const OperationFields&)>& each) {
+  // A statement per 200 IDs: far below the fewest parameters a statement may take (999).
+  constexpr size_t kPerStatement = 200;
+  for (size_t from = 0; from < ids.size(); from += kPerStatement) {
+    const size_t n = std::min(kPerStatement, ids.size() - from);
+    std::string sql = std::string(kOperationFields) + "WHERE ID IN (?";
+    for (size_t i = 1; i < n; ++i) sql += ",?";
+    sql += ")";
+    Statement s(db_, sql.c_str());
+    for (size_t i = 0; i < n; ++i) s.Int(static_cast<int>(i + 1), ids[from + i]);
+    HandOverOperations(s, each);
   }
 }
 

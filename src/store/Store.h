@@ -68,6 +68,12 @@ class Store {
   // The same rows handed over one at a time, their fields valid only during the call: a long
   // macro is read without a second copy of it in memory. No pictures: ReadPicture fetches one.
   void ReadOperations(int64_t macroId, const std::function<void(const OperationFields&)>& each);
+  // The IDs of a macro's rows in their order, without their fields: the macro's index alone
+  // answers, so a long macro's order is known long before its fields could be read.
+  std::vector<int64_t> ReadOperationIds(int64_t macroId);
+  // The rows with these IDs (any order, at most a few hundred), handed over as ReadOperations does;
+  // an ID that names no row is skipped.
+  void ReadOperationsWithIds(std::span<const int64_t> ids, const std::function<void(const OperationFields&)>& each);
   // The picture of the record id (the bytes of a PNG file); empty when it has none.
   std::vector<uint8_t> ReadPicture(int64_t id);
   bool DeleteAllOperations(int64_t macroId = kFirstMacroId);
