@@ -146,11 +146,17 @@ class StoreSwap {
   StoreSwap(const StoreSwap&) = delete;
   StoreSwap& operator=(const StoreSwap&) = delete;
 
-  // Puts a copy of `from` in place; an empty `from` leaves no store file at all.
+  // Puts a copy of `from` in place; an empty `from` leaves no store file at all. Tried again for
+  // up to a second: under wine the file of a program that has just ended may still be held.
   bool Use(const std::wstring& from) const {
-    DeleteFileW((path_ + L"-journal").c_str());
-    if (from.empty()) return DeleteFileW(path_.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND;
-    return CopyFileW(from.c_str(), path_.c_str(), FALSE) != 0;
+    for (int attempt = 0; attempt < 50; ++attempt) {
+      if (attempt > 0) Sleep(20);
+      DeleteFileW((path_ + L"-journal").c_str());
+      if (from.empty() ? DeleteFileW(path_.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND
+                       : CopyFileW(from.c_str(), path_.c_str(), FALSE) != 0)
+        return true;
+    }
+    return false;
   }
   [[nodiscard]] const std::wstring& Path() const { return path_; }
 
