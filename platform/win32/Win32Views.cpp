@@ -163,9 +163,7 @@ void Win32Views::MakeHiddenNow() {
 
 bool Win32Views::Kept(Control c, std::function<void()> write) {
   const Where w = WhereIs(c);
-  if (!StillToMake(w.surface, w.id)) return false;
-  keptWrites_.push_back(std::move(write));
-  return true;
+  return w.surface == Surface::Main && Kept(w.id, std::move(write));
 }
 
 bool Win32Views::Kept(int mainId, std::function<void()> write) {
